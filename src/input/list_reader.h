@@ -1,0 +1,24 @@
+#pragma once
+// Reading an enterprise's List: seasons, staffing positions and named lists.
+
+#include "input/xml.h"
+#include "records/records.h"
+
+namespace veltran {
+
+// Reads the List and then the individual data of every enterprise that has a
+// List file. Throws RunFailure on a value that does not convert or a missing
+// required item.
+void ReadPerech(EnterpriseList& enterprises, int year);
+
+// The basis text of a List position or a named-list period: the distinct
+// "ОснованиеЛьготы" values sorted by CompareBasisCodes, joined with ",".
+std::string JoinOsnLgot(const XmlNode& element);
+
+// One "ПоименныйСписок" of a subdivision into the enterprise's beneficiaries.
+void ReadPoimSpisok(TPredpr& predpr, const XmlNode& namedList);
+
+// The work periods of one "Работник" into the beneficiary.
+void ReadWorkerPeriods(TLgotnik& person, const XmlNode& worker, std::vector<TErrors>& messages);
+
+}  // namespace veltran

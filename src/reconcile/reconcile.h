@@ -1,0 +1,13 @@
+#pragma once
+// The checks between one enterprise's List side and its individual data.
+
+#include "reconcile/results.h"
+#include "records/records.h"
+
+namespace veltran {
+
+// Runs the checks in their fixed order and appends the findings to `result`;
+// marks the enterprise's periods and beneficiaries as it goes.
+void Reconcile(TVeltran& result, TPredpr& predpr, int year);
+
+}  // namespace veltran

@@ -1,0 +1,30 @@
+#pragma once
+// Dates are whole day numbers since 30 December 1899 held in a double, so that
+// date differences are exact whole numbers of days. Text form: dd.mm.yyyy.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace veltran {
+
+using TDate = double;
+
+// Day number of a calendar date; the date must be valid.
+TDate MakeDate(int year, int month, int day);
+
+// Reads day.month.year: day and month of one or two digits, a four-digit
+// year, a valid calendar date. Anything else gives no value.
+std::optional<TDate> ParseDate(std::string_view text);
+
+// dd.mm.yyyy
+std::string FormatDate(TDate date);
+
+// Calendar year of a day number.
+int YearOf(TDate date);
+
+// First and last day of a reporting year: 01.01 and 31.12.
+TDate YearStart(int year);
+TDate YearEnd(int year);
+
+}  // namespace veltran
