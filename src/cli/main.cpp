@@ -1,1 +1,80 @@
-int main() { return 0; }
+// veltran-cli: one reconciliation run from the command line, for scripts and
+// servers. Prints the protocols written; the exit status tells the outcome.
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+#include "cli/progress_bar.h"
+#include "reconcile/run.h"
+
+namespace {
+
+constexpr int kNoErrors = 0;
+constexpr int kErrorsFound = 1;
+constexpr int kRunFailed = 2;
+constexpr int kUsageError = 64;
+
+int Run(const veltran::cli::Options& o) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(o.protocolDir, ec)) {
+        std::fprintf(stderr, "veltran-cli: the protocol directory %s does not exist\n",
+                     o.protocolDir.c_str());
+        return kRunFailed;
+    }
+
+    veltran::cli::ProgressBar bar(stderr, !o.quiet && veltran::cli::IsTerminal(stderr));
+    std::vector<std::string> files;
+    bool errorsFound = false;
+    if (o.korrPens) {
+        veltran::TKorr_Pens run;
+        run.ProtocolDir = o.protocolDir;
+        run.ListDir = o.listDir;
+        run.IsDir = o.isDir;
+        run.RegNum = o.regNum;
+        run.Year = o.year;
+        run.WriteProtocolFlag = 1;
+        run.ProgressSink = &bar;
+        run.Callback = &veltran::cli::ProgressBar::Callback;
+        run.PeriodMode = o.periodMode;
+        run.Run();
+        files = run.ProtocolFiles;
+        errorsFound = run.ErrorsFound;
+    } else {
+        files = veltran::RunOrdinary(o.periodMode, "FALSE", o.protocolDir, o.listDir, o.isDir,
+                                     o.regNum, o.year, 1, &bar,
+                                     &veltran::cli::ProgressBar::Callback, errorsFound);
+    }
+    bar.Finish();
+    for (const auto& name : files) {
+        if (name.empty()) continue;
+        std::printf("%s\n", (fs::absolute(fs::path(o.protocolDir)) / name).string().c_str());
+    }
+    return errorsFound ? kErrorsFound : kNoErrors;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = veltran::cli::ParseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "veltran-cli: %s\n\n%s", error.c_str(), veltran::cli::kUsage);
+        return kUsageError;
+    }
+    if (options->help) {
+        std::fputs(veltran::cli::kUsage, stdout);
+        return kNoErrors;
+    }
+    try {
+        return Run(*options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "veltran-cli: %s\n", e.what());
+        return kRunFailed;
+    }
+}

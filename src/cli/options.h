@@ -1,0 +1,29 @@
+#pragma once
+// Command-line options of veltran-cli.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veltran::cli {
+
+struct Options {
+    std::string listDir;
+    std::string isDir;
+    std::string protocolDir;
+    int year = 0;
+    std::string regNum;                // empty: every registration number
+    std::string periodMode = "BOUND";  // "BOUND" or "FACT"
+    bool korrPens = false;
+    bool quiet = false;
+    std::string configFile;  // batch run with the settings of this file
+    bool help = false;
+};
+
+// Parses the arguments (without the program name). On wrong usage returns
+// nothing and puts the reason into `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+extern const char* const kUsage;
+
+}  // namespace veltran::cli

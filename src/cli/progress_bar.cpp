@@ -1,0 +1,83 @@
+#include "cli/progress_bar.h"
+
+#include <algorithm>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
+namespace veltran::cli {
+
+namespace {
+
+int TerminalWidth(std::FILE* stream) {
+#ifndef _WIN32
+    winsize ws{};
+    if (ioctl(fileno(stream), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
+#else
+    (void)stream;
+#endif
+    return 80;
+}
+
+// The leading part of a UTF-8 text that takes at most `columns` characters.
+std::string FitColumns(const std::string& text, int columns) {
+    std::size_t bytes = 0;
+    int count = 0;
+    while (bytes < text.size() && count < columns) {
+        unsigned char c = static_cast<unsigned char>(text[bytes]);
+        std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        bytes = std::min(text.size(), bytes + len);
+        ++count;
+    }
+    return text.substr(0, bytes);
+}
+
+}  // namespace
+
+bool IsTerminal(std::FILE* stream) {
+#ifdef _WIN32
+    return _isatty(_fileno(stream)) != 0;
+#else
+    return isatty(fileno(stream)) != 0;
+#endif
+}
+
+ProgressBar::ProgressBar(std::FILE* out, bool enabled) : out_(out), enabled_(enabled) {}
+
+ProgressBar::~ProgressBar() {
+    Finish();
+}
+
+void ProgressBar::Show(int min, int max, int pos, const std::string& text) {
+    if (!enabled_) return;
+    const int width = TerminalWidth(out_) - 1;
+    std::string line;
+    if (max > min) {
+        constexpr int kBar = 24;
+        const double share = std::clamp(double(pos - min + 1) / double(max - min), 0.0, 1.0);
+        const int filled = static_cast<int>(share * kBar);
+        line = "[" + std::string(filled, '#') + std::string(kBar - filled, '.') + "] " +
+               std::to_string(pos - min + 1) + "/" + std::to_string(max - min) + " ";
+    }
+    line += text;
+    std::fprintf(out_, "\r\033[K%s", FitColumns(line, width).c_str());
+    std::fflush(out_);
+    drawn_ = true;
+}
+
+void ProgressBar::Finish() {
+    if (!drawn_) return;
+    std::fprintf(out_, "\r\033[K");
+    std::fflush(out_);
+    drawn_ = false;
+}
+
+void ProgressBar::Callback(void* sink, int min, int max, int pos, const std::string& text) {
+    static_cast<ProgressBar*>(sink)->Show(min, max, pos, text);
+}
+
+}  // namespace veltran::cli
