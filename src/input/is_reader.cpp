@@ -1,6 +1,518 @@
 #include "input/is_reader.h"
-// Placeholder: filled in by the individual-data reading work.
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "records/failure.h"
+#include "records/text.h"
+
 namespace veltran {
-void ReadIsPersons(TPredpr&, int) {}
-void ReadIsPeriods(TLgotnik&, const XmlNode&, std::vector<TWarning_DopInfo>&, std::optional<TWarning_28PDRK>&) {}
+
+namespace {
+
+// --- Failures ---------------------------------------------------------------
+
+std::string Where(const IsRecordPlace& place) {
+    std::string where = "Файл " + place.File;
+    if (!place.Record.empty()) where += ", запись " + place.Record;
+    return where;
+}
+
+[[noreturn]] void FailValue(const IsRecordPlace& place, std::string_view element,
+                            std::string_view value, std::string_view problem) {
+    throw RunFailure(Where(place) + ": элемент «" + std::string(element) + "»: \"" +
+                     std::string(value) + "\" " + std::string(problem));
+}
+
+[[noreturn]] void FailMissing(const IsRecordPlace& place, std::string_view element) {
+    throw RunFailure(Where(place) + ": нет элемента «" + std::string(element) + "»");
+}
+
+TDate ToDate(const std::string& text, std::string_view element, const IsRecordPlace& place) {
+    auto date = ParseDate(text);
+    if (!date) FailValue(place, element, text, "не является датой");
+    return *date;
+}
+
+std::int32_t ToInt(const std::string& text, std::string_view element, const IsRecordPlace& place) {
+    auto value = ParseInt(text);
+    if (!value) FailValue(place, element, text, "не является целым числом");
+    return *value;
+}
+
+double ToDecimal(const std::string& text, std::string_view element, const IsRecordPlace& place) {
+    auto value = ParseDecimal(text);
+    if (!value) FailValue(place, element, text, "не является десятичным числом");
+    return *value;
+}
+
+// The value of a required child element.
+std::string RequiredText(const XmlNode& parent, std::string_view name, std::string_view path,
+                         const IsRecordPlace& place) {
+    XmlNode child = parent.Child(name);
+    if (!child) FailMissing(place, path);
+    return child.Text();
+}
+
+// --- Codes ------------------------------------------------------------------
+
+// Codes of the long-service families that count days only through a rate
+// share.
+constexpr std::string_view kRateOnlyCodes[] = {"28-ПД", "28-ГД", "28-СМ", "28-ГДХР", "28-СМХР"};
+
+constexpr std::string_view kPdrk = "28-ПДРК";
+
+// A rate share of 0 means "full days" unless the basis is one of the
+// rate-only long-service families, where it means "no days".
+double WeightFactor(double rate, const std::string& osnLgot) {
+    if (rate != 0) return rate;
+    for (std::string_view code : kRateOnlyCodes) {
+        if (osnLgot.find(code) != std::string::npos) return 0;
+    }
+    return 1.0;
+}
+
+// A hazard long-service code and its "ХР" counterpart never share a period.
+bool IsSplitPair(const std::string& lineCode, const std::string& mainCode) {
+    static constexpr std::pair<std::string_view, std::string_view> kPairs[] = {
+        {"28-ГДХР", "28-ГД"}, {"28-ГД", "28-ГДХР"}, {"28-СМ", "28-СМХР"}, {"28-СМХР", "28-СМ"}};
+    for (const auto& [line, main] : kPairs) {
+        if (lineCode == line && mainCode == main) return true;
+    }
+    return false;
+}
+
+void SortCodes(std::vector<std::string>& codes) {
+    std::stable_sort(codes.begin(), codes.end(), [](const std::string& a, const std::string& b) {
+        return CompareBasisCodes(a, b) < 0;
+    });
+}
+
+// The codes sorted, the non-empty ones joined with ",". Duplicates stay.
+std::string JoinCodes(std::vector<std::string> codes) {
+    SortCodes(codes);
+    std::string joined;
+    for (const auto& code : codes) {
+        if (code.empty()) continue;
+        if (!joined.empty()) joined += ',';
+        joined += code;
+    }
+    return joined;
+}
+
+bool Contains(const std::vector<std::string>& codes, const std::string& code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// --- One record -------------------------------------------------------------
+
+// The state of reading one "ИС_СЗВ-4-1" record: the person-level marks and
+// texts span all its periods, the rest is reset for each "ПериодРаботы".
+class RecordReader {
+public:
+    RecordReader(TLgotnik& person, std::optional<TWarning_28PDRK>& warning28,
+                 const IsRecordPlace& place)
+        : person_(person), warning28_(warning28), place_(place) {}
+
+    void Read(const XmlNode& record, std::vector<TWarning_DopInfo>& warnings);
+
+private:
+    // Values of one additional line.
+    struct Line {
+        std::string conditionsCode;
+        std::string position;
+        std::string longServiceCode;
+        double rate = 0;
+        std::string dekret, deti, sezon, uik;
+    };
+
+    void ReadUnpaidLeave(const XmlNode& record);
+    void ReadPeriod(const XmlNode& period);
+    void ReadMainLine(const XmlNode& features);
+    void ReadAdditionalLine(const XmlNode& features);
+    void RecordHours(const XmlNode& longService);
+    void SplitOff(const Line& line, const std::string& osnLgot);
+    void AddMainPeriod();
+
+    TDate StartDate() const { return ToDate(start_, "ДатаНачалаПериода", place_); }
+    TDate EndDate() const { return ToDate(end_, "ДатаКонцаПериода", place_); }
+
+    TLgotnik& person_;
+    std::optional<TWarning_28PDRK>& warning28_;
+    const IsRecordPlace& place_;
+
+    // Per record.
+    std::string unpaidLeave_;
+    std::string dekret_, deti_, sezon_, uik_;
+    std::string noCode_;
+    bool codeListSeen_ = false;
+
+    // Per work period.
+    std::string start_, end_;
+    std::vector<std::string> codes_;
+    std::string mainConditionsCode_;
+    std::string mainLongServiceCode_;
+    std::string position_;
+    std::string profession_;
+    double rate_ = 0;
+    std::string calendarMonths_, calendarDays_;
+};
+
+void RecordReader::Read(const XmlNode& record, std::vector<TWarning_DopInfo>& warnings) {
+    person_.Periods.clear();
+    ReadUnpaidLeave(record);
+
+    if (XmlNode all = record.Child("ВсеПериодыРаботы")) {
+        for (const XmlNode& period : all.Children("ПериодРаботы")) ReadPeriod(period);
+    }
+
+    if (person_.Periods.empty()) return;
+    if (deti_.empty() && dekret_.empty() && sezon_.empty() && unpaidLeave_.empty() &&
+        uik_.empty() && noCode_.empty()) {
+        return;
+    }
+    warnings.push_back(
+        MakeWarningDopInfo(person_, deti_, dekret_, sezon_, unpaidLeave_, uik_, noCode_));
+}
+
+// Years, months and days of unpaid leave; "0" and empty mean none.
+void RecordReader::ReadUnpaidLeave(const XmlNode& record) {
+    XmlNode leave = record.Child("АдминистративныйОтпуск");
+    if (!leave) return;
+    auto part = [&](std::string_view name) -> std::string {
+        XmlNode child = leave.Child(name);
+        if (!child) return {};
+        std::string value = child.Text();
+        return value == "0" ? std::string() : value;
+    };
+    if (auto years = part("ВсеГоды"); !years.empty()) unpaidLeave_ = years + "г.";
+    if (auto months = part("ВсеМесяцы"); !months.empty()) unpaidLeave_ += " " + months + "м.";
+    if (auto days = part("ВсеДни"); !days.empty()) unpaidLeave_ += " " + days + "д.";
+}
+
+void RecordReader::ReadPeriod(const XmlNode& period) {
+    rate_ = 0;
+    position_.clear();
+    profession_.clear();
+    mainConditionsCode_.clear();
+    mainLongServiceCode_.clear();
+    start_.clear();
+    end_.clear();
+    calendarMonths_.clear();
+    calendarDays_.clear();
+
+    XmlNode main = period.Child("ОсновнаяСтрока");
+    if (!main) FailMissing(place_, "ПериодРаботы/ОсновнаяСтрока");
+    XmlNode startNode = main.Child("ДатаНачалаПериода");
+    XmlNode endNode = main.Child("ДатаКонцаПериода");
+    if (!startNode || !endNode) return;  // a period without both dates is skipped whole
+    start_ = startNode.Text();
+    end_ = endNode.Text();
+
+    codes_.clear();
+    if (XmlNode features = main.Child("ОсобенностиУчета")) ReadMainLine(features);
+
+    if (XmlNode extra = period.Child("ДополнительныеСтроки")) {
+        for (const XmlNode& line : extra.Children("ОсобенностиУчета")) ReadAdditionalLine(line);
+    }
+
+    AddMainPeriod();
+    if (codes_.empty()) noCode_ += start_ + " - " + end_ + " ";
+}
+
+void RecordReader::ReadMainLine(const XmlNode& features) {
+    XmlNode conditions = features.Child("ОсобыеУсловияТруда");
+    if (XmlNode code = conditions ? conditions.Child("ОснованиеОУТ") : XmlNode()) {
+        mainConditionsCode_ = code.Text();
+        if (!mainConditionsCode_.empty()) {
+            codes_.push_back(mainConditionsCode_);
+            if (XmlNode pos = conditions.Child("ПозицияСписка")) position_ = UpperRu(pos.Text());
+        }
+    }
+
+    XmlNode longService = features.Child("ВыслугаЛет");
+    if (XmlNode code = longService ? longService.Child("ОснованиеВЛ") : XmlNode()) {
+        mainLongServiceCode_ = code.Text();
+        if (!mainLongServiceCode_.empty()) {
+            codes_.push_back(mainLongServiceCode_);
+            if (XmlNode share = longService.Child("ДоляСтавки")) {
+                rate_ = ToDecimal(share.Text(), "ДоляСтавки", place_);
+            }
+        }
+        if (mainLongServiceCode_ == kPdrk) {
+            rate_ = 1.0;
+            RecordHours(longService);
+        }
+    }
+
+    if (XmlNode profession = features.Child("ПрофессияДолжность")) {
+        profession_ = profession.Text();
+    }
+
+    if (XmlNode mark = features.Child("ДекретДети")) {
+        std::string value = mark.Text();
+        if (value == "ДЕКРЕТ") dekret_ = "ДЕКРЕТ";
+        if (value == "ДЕТИ") deti_ = "ДЕТИ";
+    }
+
+    if (XmlNode service = features.Child("ИсчисляемыйСтаж")) {
+        if (XmlNode basis = service.Child("ОснованиеИС")) {
+            std::string value = basis.Text();
+            if (value == "СЕЗОН") sezon_ = "СЕЗОН";
+            if (value == "УИК104") uik_ = "УИК104";
+        }
+        if (XmlNode calendar = service.Child("ВыработкаКалендарная")) {
+            if (XmlNode months = calendar.Child("ВсеМесяцы")) {
+                calendarMonths_ = months.Text();
+                if (calendarMonths_.empty()) calendarMonths_ = "0";
+            }
+            if (XmlNode days = calendar.Child("ВсеДни")) {
+                calendarDays_ = days.Text();
+                if (calendarDays_.empty()) calendarDays_ = "0";
+            }
+        }
+    }
+}
+
+// One additional line: merged into the main period of its "ПериодРаботы", or
+// split off into a period of its own when its position or long-service code
+// cannot share that period.
+void RecordReader::ReadAdditionalLine(const XmlNode& features) {
+    Line line;
+
+    XmlNode conditions = features.Child("ОсобыеУсловияТруда");
+    if (XmlNode code = conditions ? conditions.Child("ОснованиеОУТ") : XmlNode()) {
+        line.conditionsCode = code.Text();
+        if (!line.conditionsCode.empty()) {
+            if (XmlNode pos = conditions.Child("ПозицияСписка"))
+                line.position = UpperRu(pos.Text());
+        }
+    }
+
+    XmlNode longService = features.Child("ВыслугаЛет");
+    if (XmlNode code = longService ? longService.Child("ОснованиеВЛ") : XmlNode()) {
+        line.longServiceCode = code.Text();
+        if (!line.longServiceCode.empty()) {
+            if (XmlNode share = longService.Child("ДоляСтавки")) {
+                line.rate = ToDecimal(share.Text(), "ДоляСтавки", place_);
+            }
+        }
+        if (line.longServiceCode == kPdrk) {
+            line.rate = 1.0;
+            RecordHours(longService);
+        }
+    }
+
+    if (XmlNode mark = features.Child("ДекретДети")) {
+        std::string value = mark.Text();
+        if (value == "ДЕКРЕТ") line.dekret = "ДЕКРЕТ";
+        if (value == "ДЕТИ") line.deti = "ДЕТИ";
+    }
+
+    if (XmlNode service = features.Child("ИсчисляемыйСтаж")) {
+        if (XmlNode basis = service.Child("ОснованиеИС")) {
+            std::string value = basis.Text();
+            if (value == "СЕЗОН") line.sezon = "СЕЗОН";
+            if (value == "УИК") line.uik = "УИК";
+        }
+    }
+
+    // Until some line of the record met a non-empty code list, lines are merged
+    // without the tests below.
+    if (!codes_.empty()) codeListSeen_ = true;
+
+    if (codeListSeen_) {
+        if (!line.conditionsCode.empty()) {
+            bool listed = Contains(codes_, line.conditionsCode);
+            if (!position_.empty() && !line.position.empty() && position_ != line.position) {
+                if (line.longServiceCode.empty()) {
+                    SplitOff(line, line.conditionsCode);
+                } else {
+                    SplitOff(line, JoinCodes({line.longServiceCode, line.conditionsCode}));
+                }
+                return;
+            }
+            if (!position_.empty() && listed) line.conditionsCode.clear();
+            if (!line.position.empty()) position_ = line.position;
+        }
+
+        if (!line.longServiceCode.empty()) {
+            bool listed = Contains(codes_, line.longServiceCode);
+            if (IsSplitPair(line.longServiceCode, mainLongServiceCode_)) {
+                if (line.conditionsCode.empty()) {
+                    SplitOff(line, line.longServiceCode);
+                } else {
+                    SplitOff(line, JoinCodes({line.longServiceCode, line.conditionsCode}));
+                }
+                return;
+            }
+            rate_ = listed ? rate_ + line.rate : line.rate;
+        }
+    }
+
+    // Merge. Empty codes enter the list too: they keep a period with an
+    // additional line from counting as one without codes.
+    codes_.push_back(line.longServiceCode);
+    codes_.push_back(line.conditionsCode);
+    if (dekret_.empty()) dekret_ = line.dekret;
+    if (deti_.empty()) deti_ = line.deti;
+    if (sezon_.empty()) sezon_ = line.sezon;
+    if (uik_.empty()) uik_ = line.uik;
+    if (position_.empty()) position_ = line.position;
+}
+
+// One item of the person's 28-ПДРК warning, with the dates of the current period.
+void RecordReader::RecordHours(const XmlNode& longService) {
+    std::string hours = "0";
+    std::string minutes = "0";
+    if (XmlNode worked = longService.Child("ВыработкаВчасах")) {
+        if (XmlNode h = worked.Child("Часы")) hours = h.Text();
+        if (XmlNode m = worked.Child("Минуты")) minutes = m.Text();
+    }
+    if (!warning28_) warning28_ = MakeWarning28PDRK(person_);
+    TPeriod_28PDRK item;
+    item.Chasy = std::move(hours);
+    item.DateBeg = StartDate();
+    item.DateEnd = EndDate();
+    item.Minuty = std::move(minutes);
+    warning28_->Periods.push_back(std::move(item));
+}
+
+void RecordReader::SplitOff(const Line& line, const std::string& osnLgot) {
+    auto period = std::make_unique<TWorkPeriod>();
+    period->Professia = UpperRu(profession_);
+    period->DateBeg = StartDate();
+    period->DateEnd = EndDate();
+    period->OsnLgot = osnLgot;
+    period->PozSpiska = UpperRu(line.position);
+    period->Stavka = line.rate;
+    CalcKolDay(*period, period->DateBeg, period->DateEnd, WeightFactor(line.rate, osnLgot));
+    person_.Periods.push_back(std::move(period));
+}
+
+void RecordReader::AddMainPeriod() {
+    std::string osnLgot = JoinCodes(codes_);
+    if (osnLgot.empty()) return;
+    auto period = std::make_unique<TWorkPeriod>();
+    period->Professia = UpperRu(profession_);
+    period->DateBeg = StartDate();
+    period->DateEnd = EndDate();
+    period->OsnLgot = osnLgot;
+    period->PozSpiska = UpperRu(position_);
+    if (!calendarMonths_.empty()) period->OtrabMes = ToInt(calendarMonths_, "ВсеМесяцы", place_);
+    if (!calendarDays_.empty()) period->OtrabDay = ToInt(calendarDays_, "ВсеДни", place_);
+    period->Stavka = rate_;
+    CalcKolDay(*period, period->DateBeg, period->DateEnd, WeightFactor(rate_, osnLgot));
+    person_.Periods.push_back(std::move(period));
+}
+
+// --- Packs ------------------------------------------------------------------
+
+// The label that names the pack of every record of a file.
+std::string PackLabel(const XmlNode& root, const IsRecordPlace& place) {
+    XmlNode pack = root.FirstDescendant("НомерПачки");
+    if (!pack) FailMissing(place, "НомерПачки");
+    XmlNode main = pack.Child("Основной");
+    XmlNode bySubdivision = pack.Child("ПоПодразделению");
+    if (main && bySubdivision) return main.Text() + "(по подразд. " + bySubdivision.Text() + ")";
+    if (main) return main.Text();
+    if (bySubdivision) return "по подразд. " + bySubdivision.Text();
+    return "Ошибка заполнения!";
+}
+
+// The record is of the reporting year; anything unreadable means it is not.
+bool IsOfYear(const XmlNode& record, int year) {
+    XmlNode period = record.Child("РасчетныйПериод");
+    if (!period) return false;
+    auto value = ParseInt(period.Text());
+    return value && *value == year;
+}
+
+struct Taken {
+    PersonList& persons;
+    // Insurance number -> the first person taken with it; the same answer as
+    // FindLgotnik on `persons`, without a scan per record.
+    std::unordered_map<std::string, TLgotnik*> byNumber;
+};
+
+void ReadRecord(TPredpr& predpr, Taken& taken, const XmlNode& record, const std::string& label,
+                IsRecordPlace& place) {
+    std::string numberText = RequiredText(record, "НомерВпачке", "НомерВпачке", place);
+    place.Record += ", НомерВпачке " + numberText;
+
+    std::string number = RequiredText(record, "СтраховойНомер", "СтраховойНомер", place);
+    if (CharCount(number) < 12) FailValue(place, "СтраховойНомер", number, "короче 12 символов");
+    number = ReplaceCharAt(number, 11, " ");
+
+    XmlNode fio = record.Child("ФИО");
+    if (!fio) FailMissing(place, "ФИО");
+    std::string familia = RequiredText(fio, "Фамилия", "ФИО/Фамилия", place);
+    std::string imya = RequiredText(fio, "Имя", "ФИО/Имя", place);
+    if (imya.empty()) FailValue(place, "ФИО/Имя", imya, "пусто");
+    std::string otchestvo;
+    if (XmlNode node = fio.Child("Отчество")) otchestvo = node.Text();
+
+    if (auto found = taken.byNumber.find(number); found != taken.byNumber.end()) {
+        predpr.ErrorsRegNum.push_back(
+            MakeErrorRegNum(*found->second, label, numberText, familia, imya, otchestvo));
+        return;
+    }
+
+    auto person = std::make_unique<TLgotnik>();
+    person->Familia = UpperRu(familia);
+    person->Imya = UpperRu(imya);
+    person->Otchestvo = UpperRu(otchestvo);
+    person->StrahNomer = number;
+    person->Pachka = label;
+    person->NomerVPachke = ToInt(numberText, "НомерВпачке", place);
+
+    std::optional<TWarning_28PDRK> warning28;
+    ReadIsPeriods(*person, record, predpr.WarningsDopInfo, warning28, place);
+    if (warning28) predpr.Warnings28PDRK.push_back(std::move(*warning28));
+    if (person->Periods.empty()) return;  // no work period: not an insured person of the List
+
+    taken.byNumber.emplace(person->StrahNomer, person.get());
+    taken.persons.push_back(std::move(person));
+}
+
+void ReadIsFile(TPredpr& predpr, Taken& taken, const std::string& path, int year) {
+    IsRecordPlace place{path, {}};
+    XmlDocument document = LoadXmlDocument(path);
+    if (!document.Loaded()) {
+        throw RunFailure("Файл " + path + " не читается: " + document.LoadError());
+    }
+    XmlNode root = document.Root();
+    try {
+        std::string label = PackLabel(root, place);
+        std::size_t position = 0;
+        for (const XmlNode& record : root.Descendants("ИС_СЗВ-4-1")) {
+            ++position;
+            place.Record = "ИС_СЗВ-4-1 №" + std::to_string(position);
+            if (!IsOfYear(record, year)) continue;
+            ReadRecord(predpr, taken, record, label, place);
+        }
+    } catch (const XmlError& error) {
+        throw RunFailure(Where(place) + ": " + error.what());
+    }
+}
+
+}  // namespace
+
+void ReadIsPersons(TPredpr& predpr, int year) {
+    predpr.LgotnikiIS.clear();
+    Taken taken{predpr.LgotnikiIS, {}};
+    for (const std::string& path : predpr.FilesIS) ReadIsFile(predpr, taken, path, year);
+}
+
+void ReadIsPeriods(TLgotnik& person, const XmlNode& record, std::vector<TWarning_DopInfo>& warnings,
+                   std::optional<TWarning_28PDRK>& warning28, const IsRecordPlace& place) {
+    try {
+        RecordReader(person, warning28, place).Read(record, warnings);
+    } catch (const XmlError& error) {
+        throw RunFailure(Where(place) + ": " + error.what());
+    }
+}
+
 }  // namespace veltran
