@@ -1,20 +1,501 @@
 #include "input/xml.h"
-// Placeholder: filled in by the XML access work.
+
+#include <unicode/ucnv.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
 namespace veltran {
-std::string_view XmlNode::Name() const { return {}; }
-std::vector<XmlNode> XmlNode::Descendants(std::string_view) const { return {}; }
-std::size_t XmlNode::CountDescendants(std::string_view) const { return 0; }
-XmlNode XmlNode::FirstDescendant(std::string_view) const { return {}; }
-std::vector<XmlNode> XmlNode::Children(std::string_view) const { return {}; }
-XmlNode XmlNode::Child(std::string_view) const { return {}; }
-std::vector<XmlNode> XmlNode::ChildNodes() const { return {}; }
-XmlNode XmlNode::FirstChildNode() const { return {}; }
-std::optional<std::string> XmlNode::Attribute(std::string_view) const { return std::nullopt; }
-std::string XmlNode::RequiredAttribute(std::string_view) const { return {}; }
-std::string XmlNode::Text() const { return {}; }
-void XmlNode::RequirePresent() const {}
-XmlNode XmlDocument::Root() const { return {}; }
-XmlDocument LoadXmlDocument(const std::filesystem::path&) { return {}; }
-XmlDocument ParseXmlBytes(std::string_view) { return {}; }
-std::optional<std::string> DecodeXmlBytes(std::string_view) { return std::nullopt; }
+
+namespace {
+
+// Comments and processing instructions stay nodes (List discovery reads the
+// first child node of "Перечень" whatever it is); white-space-only text is
+// dropped. The DOCTYPE is parsed only so that it can be refused.
+constexpr unsigned kParseFlags =
+    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
+
+// A wanted name starting with this mark is a whole description, not a name.
+constexpr char kDescriptionMark = '<';
+constexpr std::string_view kNotLoadedRoot = "<нет корневого элемента: документ не загружен";
+constexpr std::string_view kNoFirstChild = "<нет дочерних узлов";
+
+bool IsXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view TrimXmlSpace(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsXmlSpace(text[begin])) ++begin;
+    while (end > begin && IsXmlSpace(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+// pugixml names are NUL-terminated; compares without measuring them first.
+bool NameIs(const char* nodeName, std::string_view name) {
+    return std::strncmp(nodeName, name.data(), name.size()) == 0 && nodeName[name.size()] == '\0';
+}
+
+bool IsElementNamed(pugi::xml_node node, std::string_view name) {
+    return node.type() == pugi::node_element && NameIs(node.name(), name);
+}
+
+// Visits every node below `top` in document order, without recursion (the
+// input may be nested arbitrarily deep). Stops when `visit` returns false.
+template <class Visit>
+void ForEachDescendant(pugi::xml_node top, Visit visit) {
+    pugi::xml_node current = top.first_child();
+    while (current) {
+        if (!visit(current)) return;
+        if (pugi::xml_node child = current.first_child()) {
+            current = child;
+            continue;
+        }
+        while (current != top && !current.next_sibling()) current = current.parent();
+        if (current == top) return;
+        current = current.next_sibling();
+    }
+}
+
+// --- Decoding ---------------------------------------------------------------
+
+bool HasZeroByte(std::uint64_t v) {
+    return ((v - 0x0101010101010101ULL) & ~v & 0x8080808080808080ULL) != 0;
+}
+
+// Strict UTF-8 (no overlong forms, surrogates or code points past U+10FFFF);
+// NUL is refused too, as XML allows it nowhere and the parser would stop at it.
+bool IsValidUtf8(std::string_view text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        while (n - i >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, s + i, 8);
+            if ((v & 0x8080808080808080ULL) != 0 || HasZeroByte(v)) break;
+            i += 8;
+        }
+        if (i >= n) break;
+        const unsigned c = s[i];
+        if (c < 0x80) {
+            if (c == 0) return false;
+            ++i;
+            continue;
+        }
+        std::size_t length;
+        std::uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (n - i < length) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned b = s[i + k];
+            if ((b & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        if (length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return false;
+        if (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) return false;
+        i += length;
+    }
+    return true;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The encoding named in the XML declaration at the very start, or nothing.
+std::optional<std::string_view> DeclaredEncoding(std::string_view bytes) {
+    if (bytes.size() < 6 || bytes.substr(0, 5) != "<?xml" || !IsXmlSpace(bytes[5])) {
+        return std::nullopt;
+    }
+    std::size_t end = bytes.find("?>");
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string_view decl = bytes.substr(5, end - 5);
+    std::size_t i = 0;
+    for (;;) {
+        while (i < decl.size() && IsXmlSpace(decl[i])) ++i;
+        std::size_t nameBegin = i;
+        while (i < decl.size() && !IsXmlSpace(decl[i]) && decl[i] != '=') ++i;
+        std::string_view name = decl.substr(nameBegin, i - nameBegin);
+        if (name.empty()) return std::nullopt;
+        while (i < decl.size() && IsXmlSpace(decl[i])) ++i;
+        if (i >= decl.size() || decl[i] != '=') return std::nullopt;
+        ++i;
+        while (i < decl.size() && IsXmlSpace(decl[i])) ++i;
+        if (i >= decl.size() || (decl[i] != '"' && decl[i] != '\'')) return std::nullopt;
+        const char quote = decl[i++];
+        std::size_t close = decl.find(quote, i);
+        if (close == std::string_view::npos) return std::nullopt;
+        std::string_view value = decl.substr(i, close - i);
+        i = close + 1;
+        if (name == "encoding") return value;
+    }
+}
+
+// An encoding name as XML allows it: a Latin letter, then letters, digits,
+// ".", "_" and "-". Anything else (ICU would read "," as converter options and
+// an empty name as the platform's default) is an unknown encoding.
+bool IsEncodingName(std::string_view name) {
+    if (name.empty()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        const bool other = (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+        if (!(letter || (i > 0 && other))) return false;
+    }
+    return true;
+}
+
+struct Encoding {
+    bool utf8 = true;
+    std::size_t bomSize = 0;
+    std::string name;  // ICU converter name when not UTF-8
+};
+
+Encoding DetectEncoding(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return {true, 3, {}};
+    if (bytes.substr(0, 2) == "\xFF\xFE") return {false, 2, "UTF-16LE"};
+    if (bytes.substr(0, 2) == "\xFE\xFF") return {false, 2, "UTF-16BE"};
+    std::optional<std::string_view> declared = DeclaredEncoding(bytes);
+    if (!declared || EqualsIgnoringAsciiCase(*declared, "utf-8") ||
+        EqualsIgnoringAsciiCase(*declared, "utf8")) {
+        return {true, 0, {}};
+    }
+    return {false, 0, std::string(*declared)};
+}
+
+struct ConverterCloser {
+    void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+// Converts to UTF-8 with ICU, stopping at the first byte sequence that does
+// not decode. Returns the reason on failure, empty on success.
+std::string ConvertToUtf8(const std::string& encoding, std::string_view bytes, std::string& out) {
+    const std::string unknown = "неизвестная кодировка «" + encoding + "»";
+    if (!IsEncodingName(encoding)) return unknown;
+    UErrorCode status = U_ZERO_ERROR;
+    ConverterPtr source(ucnv_open(encoding.c_str(), &status));
+    if (U_FAILURE(status) || !source) return unknown;
+    ConverterPtr target(ucnv_open("UTF-8", &status));
+    if (U_FAILURE(status) || !target) return "не удалось открыть преобразователь UTF-8";
+    ucnv_setToUCallBack(source.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(target.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &status);
+    if (U_FAILURE(status)) return unknown;
+
+    // Cyrillic single-byte text grows to two bytes a character.
+    out.resize(bytes.size() * 2 + 16);
+    UChar pivot[1024];
+    UChar* pivotSource = pivot;
+    UChar* pivotTarget = pivot;
+    const char* src = bytes.data();
+    const char* srcEnd = bytes.data() + bytes.size();
+    std::size_t written = 0;
+    bool reset = true;
+    for (;;) {
+        char* dst = out.data() + written;
+        char* dstBegin = dst;
+        status = U_ZERO_ERROR;
+        ucnv_convertEx(target.get(), source.get(), &dst, out.data() + out.size(), &src, srcEnd,
+                       pivot, &pivotSource, &pivotTarget, pivot + 1024, reset, true, &status);
+        reset = false;
+        written += static_cast<std::size_t>(dst - dstBegin);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            out.resize(out.size() * 2);
+            continue;
+        }
+        if (U_FAILURE(status)) {
+            out.clear();
+            return "байты файла не соответствуют кодировке «" + encoding + "»";
+        }
+        break;
+    }
+    out.resize(written);
+    if (out.find('\0') != std::string::npos) {
+        out.clear();
+        return "файл содержит нулевой символ";
+    }
+    return {};
+}
+
+// --- Loading ----------------------------------------------------------------
+
+char* AllocateBuffer(std::size_t size) {
+    return static_cast<char*>(pugi::get_memory_allocation_function()(size ? size : 1));
+}
+
+void FreeBuffer(char* buffer) {
+    pugi::get_memory_deallocation_function()(buffer);
+}
+
+// Parses a buffer of the allocator of pugixml holding the raw bytes of a
+// file; the document takes the buffer over whatever happens. Returns the
+// reason the document did not load, empty when it did.
+std::string ParseOwnedBuffer(pugi::xml_document& doc, char* buffer, std::size_t size) {
+    std::string_view bytes(buffer, size);
+    Encoding encoding = DetectEncoding(bytes);
+    pugi::xml_parse_result result;
+    if (encoding.utf8) {
+        if (!IsValidUtf8(bytes.substr(encoding.bomSize))) {
+            FreeBuffer(buffer);
+            return "байты файла не соответствуют кодировке UTF-8";
+        }
+        result = doc.load_buffer_inplace_own(buffer, size, kParseFlags, pugi::encoding_utf8);
+    } else {
+        std::string decoded;
+        std::string error = ConvertToUtf8(encoding.name, bytes.substr(encoding.bomSize), decoded);
+        FreeBuffer(buffer);
+        if (!error.empty()) return error;
+        result = doc.load_buffer(decoded.data(), decoded.size(), kParseFlags, pugi::encoding_utf8);
+    }
+    if (!result) {
+        std::string error = "не является правильным XML: ";
+        error += result.description();
+        error += " (байт " + std::to_string(result.offset) + ")";
+        doc.reset();
+        return error;
+    }
+    int roots = 0;
+    for (pugi::xml_node node : doc.children()) {
+        if (node.type() == pugi::node_doctype) {
+            doc.reset();
+            return "документ содержит объявление DOCTYPE";
+        }
+        if (node.type() == pugi::node_element) ++roots;
+    }
+    if (roots != 1) {
+        doc.reset();
+        return roots == 0 ? "нет корневого элемента" : "больше одного корневого элемента";
+    }
+    return {};
+}
+
+}  // namespace
+
+// --- XmlNode ----------------------------------------------------------------
+
+void XmlNode::RequirePresent() const {
+    if (node_) return;
+    if (wanted_.empty()) throw XmlError("нет узла");
+    if (wanted_.front() == kDescriptionMark) throw XmlError(std::string(wanted_.substr(1)));
+    throw XmlError("нет элемента «" + std::string(wanted_) + "»");
+}
+
+std::string_view XmlNode::Name() const {
+    RequirePresent();
+    return IsElement() ? std::string_view(node_.name()) : std::string_view();
+}
+
+std::vector<XmlNode> XmlNode::Descendants(std::string_view name) const {
+    RequirePresent();
+    std::vector<XmlNode> found;
+    ForEachDescendant(node_, [&](pugi::xml_node node) {
+        if (IsElementNamed(node, name)) found.emplace_back(node);
+        return true;
+    });
+    return found;
+}
+
+std::size_t XmlNode::CountDescendants(std::string_view name) const {
+    RequirePresent();
+    std::size_t count = 0;
+    ForEachDescendant(node_, [&](pugi::xml_node node) {
+        if (IsElementNamed(node, name)) ++count;
+        return true;
+    });
+    return count;
+}
+
+XmlNode XmlNode::FirstDescendant(std::string_view name) const {
+    RequirePresent();
+    pugi::xml_node found;
+    ForEachDescendant(node_, [&](pugi::xml_node node) {
+        if (!IsElementNamed(node, name)) return true;
+        found = node;
+        return false;
+    });
+    return XmlNode(found, name);
+}
+
+std::vector<XmlNode> XmlNode::Children(std::string_view name) const {
+    RequirePresent();
+    std::vector<XmlNode> found;
+    for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
+        if (IsElementNamed(child, name)) found.emplace_back(child);
+    }
+    return found;
+}
+
+XmlNode XmlNode::Child(std::string_view name) const {
+    RequirePresent();
+    for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
+        if (IsElementNamed(child, name)) return XmlNode(child);
+    }
+    return XmlNode(pugi::xml_node(), name);
+}
+
+std::vector<XmlNode> XmlNode::ChildNodes() const {
+    RequirePresent();
+    std::vector<XmlNode> nodes;
+    for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
+        nodes.emplace_back(child);
+    }
+    return nodes;
+}
+
+XmlNode XmlNode::FirstChildNode() const {
+    RequirePresent();
+    return XmlNode(node_.first_child(), kNoFirstChild);
+}
+
+std::optional<std::string> XmlNode::Attribute(std::string_view name) const {
+    RequirePresent();
+    for (pugi::xml_attribute attr = node_.first_attribute(); attr; attr = attr.next_attribute()) {
+        if (NameIs(attr.name(), name)) return std::string(TrimXmlSpace(attr.value()));
+    }
+    return std::nullopt;
+}
+
+std::string XmlNode::RequiredAttribute(std::string_view name) const {
+    std::optional<std::string> value = Attribute(name);
+    if (!value) {
+        std::string message = "нет атрибута «" + std::string(name) + "»";
+        if (IsElement()) message += " у элемента «" + std::string(node_.name()) + "»";
+        throw XmlError(message);
+    }
+    return std::move(*value);
+}
+
+std::string XmlNode::Text() const {
+    RequirePresent();
+    const pugi::xml_node_type type = node_.type();
+    if (type != pugi::node_element && type != pugi::node_document) {
+        return std::string(TrimXmlSpace(node_.value()));
+    }
+    // The usual case: an element holding one piece of text.
+    pugi::xml_node first = node_.first_child();
+    if (first && !first.next_sibling() &&
+        (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata)) {
+        return std::string(TrimXmlSpace(first.value()));
+    }
+    std::string text;
+    ForEachDescendant(node_, [&](pugi::xml_node node) {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+            text += node.value();
+        }
+        return true;
+    });
+    std::string_view trimmed = TrimXmlSpace(text);
+    if (trimmed.size() == text.size()) return text;
+    return std::string(trimmed);
+}
+
+// --- XmlDocument ------------------------------------------------------------
+
+XmlNode XmlDocument::Root() const {
+    if (!loaded_) return XmlNode(pugi::xml_node(), kNotLoadedRoot);
+    return XmlNode(doc_->document_element());
+}
+
+XmlDocument LoadXmlDocument(const std::filesystem::path& path) {
+    XmlDocument document;
+    try {
+        std::error_code ec;
+        const std::filesystem::file_status status = std::filesystem::status(path, ec);
+        if (ec || !std::filesystem::exists(status)) {
+            document.error_ = "файл не найден";
+            return document;
+        }
+        if (std::filesystem::is_directory(status)) {
+            document.error_ = "это каталог, а не файл";
+            return document;
+        }
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            document.error_ = "файл не открывается для чтения";
+            return document;
+        }
+        in.seekg(0, std::ios::end);
+        const std::streamoff end = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (end < 0 || !in) {
+            document.error_ = "файл не читается";
+            return document;
+        }
+        const auto size = static_cast<std::size_t>(end);
+        char* buffer = AllocateBuffer(size);
+        if (!buffer) {
+            document.error_ = "не хватает памяти";
+            return document;
+        }
+        in.read(buffer, static_cast<std::streamsize>(size));
+        if (static_cast<std::size_t>(in.gcount()) != size) {
+            FreeBuffer(buffer);
+            document.error_ = "файл не читается";
+            return document;
+        }
+        document.error_ = ParseOwnedBuffer(*document.doc_, buffer, size);
+        document.loaded_ = document.error_.empty();
+    } catch (const std::exception& e) {
+        document.doc_->reset();
+        document.loaded_ = false;
+        document.error_ = std::string("файл не читается: ") + e.what();
+    }
+    return document;
+}
+
+XmlDocument ParseXmlBytes(std::string_view bytes) {
+    XmlDocument document;
+    try {
+        char* buffer = AllocateBuffer(bytes.size());
+        if (!buffer) {
+            document.error_ = "не хватает памяти";
+            return document;
+        }
+        if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
+        document.error_ = ParseOwnedBuffer(*document.doc_, buffer, bytes.size());
+        document.loaded_ = document.error_.empty();
+    } catch (const std::exception& e) {
+        document.doc_->reset();
+        document.loaded_ = false;
+        document.error_ = e.what();
+    }
+    return document;
+}
+
+std::optional<std::string> DecodeXmlBytes(std::string_view bytes) {
+    Encoding encoding = DetectEncoding(bytes);
+    std::string_view body = bytes.substr(encoding.bomSize);
+    if (encoding.utf8) {
+        if (!IsValidUtf8(body)) return std::nullopt;
+        return std::string(body);
+    }
+    std::string decoded;
+    if (!ConvertToUtf8(encoding.name, body, decoded).empty()) return std::nullopt;
+    return decoded;
+}
+
 }  // namespace veltran
