@@ -1,0 +1,61 @@
+#pragma once
+// The single checks of the reconciliation, in the order Reconcile runs them.
+// Internal to src/reconcile; declared here so that each check can be tested
+// on its own.
+
+#include <cstddef>
+#include <string_view>
+#include <unordered_map>
+
+#include "reconcile/results.h"
+#include "records/records.h"
+
+namespace veltran {
+
+// Mixes one more hash value into a running hash of a composite key.
+inline std::size_t HashCombine(std::size_t seed, std::size_t value) {
+    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+// Beneficiaries by insurance number, each number mapped to the FIRST
+// beneficiary that has it (the same answer as FindLgotnik, without the scan).
+using BeneficiaryIndex = std::unordered_map<std::string_view, TLgotnik*>;
+BeneficiaryIndex IndexBeneficiaries(const PersonList& beneficiaries);
+
+// Sums the weighted days of the insured persons' periods per staffing position,
+// marks those periods InShtat and, outside corrective/pension mode, reports the
+// positions whose days are exceeded.
+void CheckDayCounts(TVeltran& result, TPredpr& predpr);
+
+// Reports each insured person's (basis, code) pairs that no staffing position
+// has, once per person and pair.
+void CheckPositionPresence(TVeltran& result, const TPredpr& predpr);
+
+// Insured persons against the named list: name mismatches, InIS marks and the
+// insured persons the named list lacks.
+void MatchPersonsFromIs(TVeltran& result, const TPredpr& predpr, const BeneficiaryIndex& index);
+
+// Beneficiaries left without an InIS mark.
+void ReportBeneficiariesNotInIs(TVeltran& result, const TPredpr& predpr);
+
+// The three passes of the period comparison of one insured person and its
+// beneficiary: period by period, by boundaries, by actual periods.
+void ComparePeriods(TVeltran& result, TLgotnik& isPerson, TLgotnik& beneficiary, int year);
+
+// Two rate shares agree when both are at least one or when they are equal.
+bool RatesAgree(double a, double b);
+
+// A rate share to two decimal places, an exact half going to the even value.
+double RoundRateToCents(double rate);
+
+// A value brought to 15 significant decimal digits, as printed and read back.
+double RoundTo15Digits(double value);
+
+// The rate share and actually-worked checks of one period pair that agrees in
+// dates, basis and code; isPeriod is the insured person's.
+void CheckRateShare(TVeltran& result, const TLgotnik& isPerson, const TWorkPeriod& isPeriod,
+                    const TWorkPeriod& listPeriod);
+void CheckWorkedTime(TVeltran& result, const TLgotnik& isPerson, const TWorkPeriod& isPeriod,
+                     const TWorkPeriod& listPeriod, int year);
+
+}  // namespace veltran
