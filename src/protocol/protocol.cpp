@@ -1,9 +1,261 @@
 #include "protocol/protocol.h"
-// Placeholder: filled in by the protocol work.
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include "protocol/protocol_text.h"
+
+// The frame of every protocol file: head and title, header and parameter
+// lines, the enterprise's messages, the tail; and the three error pages.
+
 namespace veltran {
-std::string ProtocolFileName(int, const std::string&) { return {}; }
-std::string WriteProtocol(const std::string&, const std::string&, const TPredpr&, const TVeltran&, const std::string&, int) { return {}; }
-std::string WriteNoFilesPage(PageKind, const std::string&, const std::string&, const std::string&, int) { return {}; }
-std::string WriteNoSuitableFilesPage(PageKind, const std::string&, const std::string&, const std::string&, int) { return {}; }
-std::string WriteRepeatedNumberPage(PageKind, const std::string&, const std::string&, const std::string&, int, const std::vector<TError_RegNum>&) { return {}; }
+namespace {
+
+void WriteHead(ProtocolText& out, const std::string& regNum, int year) {
+    out.Line("<html>");
+    out.Line("<head>");
+    out.Line(R"(<meta http-equiv="Content-Type" content="text/html; charset=Windows-1251" />)");
+    out.Line(R"(<style type="text/css"> table {border-collapse: collapse;}</style>)");
+    out.Line("<title>");
+    out.Raw("Протокол сверки ИС и Перечня ЛП для ")
+        .Value(regNum)
+        .Raw(" за ")
+        .Int(year)
+        .Raw(" год")
+        .End();
+    out.Line(R"("Вельтран" версия 3.8.3)");
+    out.Line("</title>");
+    out.Line("</head>");
+    out.Line("<body>");
+    out.Line(
+        R"(<div style="color:blue; font-size:smaller; text-align:right; width:100%"> Протокол подготовлен программой "Вельтран" версии 3.8.3</div><br/>)");
+    out.Line(
+        R"(<h2 style="text-align:center">ПРОТОКОЛ<br/>сверки сведений о стаже ЗЛ на соответствующих видах работ с Перечнем</h2>)");
+}
+
+// B2, B3 and P1 to P4. The corrective/pension pages close the period line
+// with an extra break and always name corrective and pension data.
+void WriteParameters(ProtocolText& out, const std::string& regNum, int year,
+                     const std::string& periodMode, bool korrPensPage, bool korrPensData) {
+    out.Raw("Регистрационный номер: <b>").Value(regNum).Raw("</b><br/>").End();
+    out.Raw("Отчетный период: <b>")
+        .Int(year)
+        .Raw(korrPensPage ? "</b><br/><br/>" : "</b><br/>")
+        .End();
+    out.Line("<br/><b>Параметры сверки:</b>");
+    if (periodMode == "BOUND") out.Line("<br/>Сверка по граничным периодам.");
+    if (periodMode == "FACT") out.Line("<br/>Сверка по фактическим периодам.");
+    out.Line(korrPensData ? "<br/>Сверка КОРРЕКТИРУЮЩИХ и/или ПЕНСИОННЫХ сведений."
+                          : "<br/>Сверка ИСХОДНЫХ сведений.");
+}
+
+void WriteEnterpriseBlock(ProtocolText& out, const TPredpr& predpr) {
+    if (predpr.DoublePerech) {
+        out.Line(
+            R"(<br/><div style ="color:blue"><b>Предупреждение: было найдено более одного файла Перечня с указанным регистрационным номером. Сверка велась по первому найденному файлу Перечня.</b></div>)");
+    }
+    if (predpr.FilesIS.empty()) {
+        out.Line(
+            R"(<div style ="color:red"><h3>Ошибка! Не было найдено ни одного файла индивидуальных сведений.</h3></div>)");
+    }
+    if (predpr.FilePerech.empty()) {
+        out.Line(
+            R"(<div style ="color:red"><h3>Ошибка! Не было найдено Перечня с указанным регистрационным номером.</h3></div>)");
+    }
+    for (const TErrors& message : predpr.Errors) {
+        // A colour word other than these two prints nothing.
+        if (message.Color == "blue") {
+            out.Raw(R"(<br/><div style ="color:blue"><b>)")
+                .Value(message.Text)
+                .Raw("</b></div>")
+                .End();
+        } else if (message.Color == "red") {
+            out.Raw(R"(<br/><div style ="color:red"><b>)")
+                .Value(message.Text)
+                .Raw("</b></div>")
+                .End();
+        }
+    }
+}
+
+// T2 to T5.
+void WriteTail(ProtocolText& out, const std::string& today) {
+    out.Line(R"(<div width="100%" style="text-align:right">Проверил____________________</div>)");
+    out.Raw(R"(<div width="100%" style="text-align:right">Дата:  )").Raw(today).Raw("</div>").End();
+    out.Line("</body>");
+    out.Line("</html>");
+}
+
+// An error page: the head, the parameter block, the body and the tail.
+template <typename Body>
+std::string BuildErrorPage(PageKind kind, const std::string& periodMode, const std::string& regNum,
+                           int year, const std::string& today, std::size_t reserve, Body body) {
+    const bool korrPens = kind == PageKind::KorrPens;
+    ProtocolText out(reserve);
+    WriteHead(out, regNum, year);
+    WriteParameters(out, regNum, year, periodMode, korrPens, korrPens);
+    body(out);
+    WriteTail(out, today);
+    return out.Utf8();
+}
+
+// A generous guess of the text's size, so that the buffer grows rarely.
+std::size_t EstimateSize(const TPredpr& predpr, const TVeltran& r) {
+    std::size_t rows =
+        r.DayCountErrors.size() + r.MissingPositions.size() + r.NameMismatches.size() +
+        r.BasisCodeMismatches.size() + r.BoundaryMismatches.size() + r.RateMismatches.size() +
+        r.WorkedTimeMismatches.size() + r.WorkedMissingInIsWarnings.size() +
+        r.WorkedMissingInNamedListWarnings.size() + r.WorkedMissingInIsErrors.size() +
+        r.WorkedMissingInNamedListErrors.size() + r.RateAboveOneWarnings.size() +
+        r.FactPeriodsNotInNamedList.size() + r.FactPeriodsNotInIs.size() +
+        predpr.WarningsDopInfo.size() + predpr.Errors.size();
+    for (const auto& p : r.PersonsNotInNamedList) rows += 1 + p.Periods.size();
+    for (const auto& p : r.PersonsNotInIs) rows += 1 + p.Periods.size();
+    for (const auto& w : predpr.Warnings28PDRK) rows += 1 + w.Periods.size();
+    return 16384 + rows * 320;
+}
+
+}  // namespace
+
+std::string ProtocolFileName(int year, const std::string& regNum) {
+    // Only letters, digits, "-" and blanks survive, so that no registration
+    // number read from the input can reach outside the protocol directory.
+    std::string safe;
+    safe.reserve(regNum.size());
+    const auto* s = reinterpret_cast<const std::uint8_t*>(regNum.data());
+    const auto length = static_cast<std::int32_t>(regNum.size());
+    std::int32_t i = 0;
+    while (i < length) {
+        const std::int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(s, i, length, c);
+        if (c >= 0 && (c == '-' || c == ' ' || u_isalpha(c) || u_isdigit(c))) {
+            safe.append(regNum, static_cast<std::size_t>(start),
+                        static_cast<std::size_t>(i - start));
+        } else {
+            safe += '_';
+        }
+    }
+    return "VELTRAN-" + std::to_string(year) + "-REGNO-" + safe + ".html";
+}
+
+std::string BuildProtocolText(const std::string& periodMode, const std::string& korrPensFlag,
+                              const TPredpr& predpr, const TVeltran& result, int year,
+                              const std::string& today) {
+    ProtocolText out(EstimateSize(predpr, result));
+    WriteHead(out, predpr.RegNum, year);
+    out.Raw("Страхователь: <b>").Value(predpr.NameOrg).Raw("</b><br/>").End();
+    WriteParameters(out, predpr.RegNum, year, periodMode, false, korrPensFlag == "TRUE");
+    WriteEnterpriseBlock(out, predpr);
+    WriteSections(out, periodMode, predpr, result);
+    out.Raw("<b>Всего пачек с ИС ").Int(static_cast<std::int64_t>(predpr.FilesIS.size()));
+    out.Raw("</b><br/>").End();
+    WriteTail(out, today);
+    return out.Utf8();
+}
+
+std::string BuildNoFilesPageText(PageKind kind, const std::string& periodMode,
+                                 const std::string& regNum, int year, const std::string& today) {
+    return BuildErrorPage(kind, periodMode, regNum, year, today, 4096, [](ProtocolText& out) {
+        out.Line("<h3>Ошибка! Не было найдено ни одного файла индивидуальных сведений.</h3>");
+    });
+}
+
+std::string BuildNoSuitableFilesPageText(PageKind kind, const std::string& periodMode,
+                                         const std::string& regNum, int year,
+                                         const std::string& today) {
+    return BuildErrorPage(kind, periodMode, regNum, year, today, 4096, [](ProtocolText& out) {
+        out.Line(
+            "<h3>Ошибка! Не было найдено ни одного файла индивидуальных сведений с подходящими "
+            "условиями (РегНомер,Год,Тип).</h3>");
+    });
+}
+
+std::string BuildRepeatedNumberPageText(PageKind kind, const std::string& periodMode,
+                                        const std::string& regNum, int year,
+                                        const std::vector<TError_RegNum>& errors,
+                                        const std::string& today) {
+    const std::size_t reserve = 8192 + errors.size() * 400;
+    return BuildErrorPage(kind, periodMode, regNum, year, today, reserve, [&](ProtocolText& out) {
+        out.Line(
+            R"(<h3 style="text-align:center;color:red">Ошибка! Несоответствие правилам ведения персонифицированного учета.</h3>)");
+        out.Line(
+            "Таблица 1 <b>В индивидуальных сведениях застрахованное лицо имеет страховой номер, "
+            "который уже встречался у льготника.</b><br/>");
+        out.Line(R"(<table width="100%" border="1">)");
+        out.Line(R"(<tr style="text-align:center;font-weight:bold">)");
+        out.Line(R"(<td colspan="5">Застрахованное лицо</td>)");
+        out.Line(R"(<td rowspan="2">Страховой номер</td>)");
+        out.Line(R"(<td colspan="5">Льготник</td>)");
+        out.Line("</tr>");
+        out.Line(R"(<tr style="text-align:center;font-weight:bold">)");
+        for (int side = 0; side < 2; ++side) {
+            out.Line("<td>№Пачки</td>");
+            out.Line("<td>№ВПачке</td>");
+            out.Line("<td>Фамилия</td>");
+            out.Line("<td>Имя</td>");
+            out.Line("<td>Отчество</td>");
+        }
+        out.Line("</tr>");
+        for (const TError_RegNum& e : errors) {
+            out.Line("<tr>");
+            out.Cell(e.ZlPachka);
+            out.Cell(e.ZlNomerVPachke);
+            out.Cell(e.ZlFamilia);
+            out.Cell(e.ZlImya);
+            out.Cell(e.ZlOtchestvo);
+            out.Cell(e.StrahNomer);
+            out.Cell(e.LgotPachka);
+            out.Cell(e.LgotNomerVPachke);
+            out.Cell(e.LgotFamilia);
+            out.Cell(e.LgotImya);
+            out.Cell(e.LgotOtchestvo);
+            out.Line("</tr>");
+        }
+        out.Line("</table>");
+        out.Raw(R"(<div style ="color:red"><b>ИТОГО ОШИБОК: )")
+            .Int(static_cast<std::int64_t>(errors.size()))
+            .Raw("</b></div>")
+            .End();
+        out.Line("<br/>");
+    });
+}
+
+std::string WriteProtocol(const std::string& periodMode, const std::string& korrPensFlag,
+                          const TPredpr& predpr, const TVeltran& result,
+                          const std::string& protocolDir, int year) {
+    const std::string name = ProtocolFileName(year, predpr.RegNum);
+    WriteProtocolFile(
+        protocolDir, name,
+        BuildProtocolText(periodMode, korrPensFlag, predpr, result, year, TodayText()));
+    return name;
+}
+
+std::string WriteNoFilesPage(PageKind kind, const std::string& periodMode,
+                             const std::string& protocolDir, const std::string& regNum, int year) {
+    const std::string name = ProtocolFileName(year, regNum);
+    WriteProtocolFile(protocolDir, name,
+                      BuildNoFilesPageText(kind, periodMode, regNum, year, TodayText()));
+    return name;
+}
+
+std::string WriteNoSuitableFilesPage(PageKind kind, const std::string& periodMode,
+                                     const std::string& protocolDir, const std::string& regNum,
+                                     int year) {
+    const std::string name = ProtocolFileName(year, regNum);
+    WriteProtocolFile(protocolDir, name,
+                      BuildNoSuitableFilesPageText(kind, periodMode, regNum, year, TodayText()));
+    return name;
+}
+
+std::string WriteRepeatedNumberPage(PageKind kind, const std::string& periodMode,
+                                    const std::string& protocolDir, const std::string& regNum,
+                                    int year, const std::vector<TError_RegNum>& errors) {
+    const std::string name = ProtocolFileName(year, regNum);
+    WriteProtocolFile(
+        protocolDir, name,
+        BuildRepeatedNumberPageText(kind, periodMode, regNum, year, errors, TodayText()));
+    return name;
+}
+
 }  // namespace veltran

@@ -1,0 +1,80 @@
+#pragma once
+// The protocol writer's own pieces: the in-memory text of a protocol, its
+// frame and sections, and the writing of the finished file. The run drivers
+// use protocol.h; this header is for the writer and its tests.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "protocol/protocol.h"
+#include "reconcile/results.h"
+#include "records/dates.h"
+#include "records/records.h"
+
+namespace veltran {
+
+// A protocol built line by line in UTF-8. Fixed markup goes in as it stands;
+// every value taken from the input goes through Value, which escapes it. Each
+// line ends with CR LF.
+class ProtocolText {
+public:
+    explicit ProtocolText(std::size_t reserve = 0) { text_.reserve(reserve); }
+
+    ProtocolText& Raw(std::string_view markup) {
+        text_ += markup;
+        return *this;
+    }
+    ProtocolText& Value(std::string_view value);
+    ProtocolText& Int(std::int64_t number);
+    ProtocolText& Float(double number);
+    ProtocolText& Date(TDate date);
+    void End() { text_ += "\r\n"; }
+
+    // A line of fixed markup.
+    void Line(std::string_view markup) { Raw(markup).End(); }
+    // "<td>" + escaped value + "</td>" as a line.
+    void Cell(std::string_view value) { Raw("<td>").Value(value).Raw("</td>").End(); }
+    void IntCell(std::int64_t number) { Raw("<td>").Int(number).Raw("</td>").End(); }
+    void DateCell(TDate date) { Raw("<td>").Date(date).Raw("</td>").End(); }
+
+    const std::string& Utf8() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// The numbered sections, the no-errors line and the warnings section of one
+// enterprise, written between its messages and the tail.
+void WriteSections(ProtocolText& out, const std::string& periodMode, const TPredpr& predpr,
+                   const TVeltran& result);
+
+// Whole documents in UTF-8; `today` is the date text of the tail.
+std::string BuildProtocolText(const std::string& periodMode, const std::string& korrPensFlag,
+                              const TPredpr& predpr, const TVeltran& result, int year,
+                              const std::string& today);
+std::string BuildNoFilesPageText(PageKind kind, const std::string& periodMode,
+                                 const std::string& regNum, int year, const std::string& today);
+std::string BuildNoSuitableFilesPageText(PageKind kind, const std::string& periodMode,
+                                         const std::string& regNum, int year,
+                                         const std::string& today);
+std::string BuildRepeatedNumberPageText(PageKind kind, const std::string& periodMode,
+                                        const std::string& regNum, int year,
+                                        const std::vector<TError_RegNum>& errors,
+                                        const std::string& today);
+
+// Today's local date as dd.mm.yyyy.
+std::string TodayText();
+
+// A path from UTF-8 text, on every platform.
+std::filesystem::path PathFromUtf8(std::string_view utf8);
+
+// Converts the UTF-8 text to Windows-1251 and writes it as the file `name` in
+// `protocolDir`, replacing a file of that name. Throws RunFailure naming the
+// file when it cannot be created or written.
+void WriteProtocolFile(const std::string& protocolDir, const std::string& name,
+                       std::string_view utf8Text);
+
+}  // namespace veltran

@@ -1,0 +1,127 @@
+#include "protocol/sections.h"
+
+// Section order and numbering, and the first two sections: the day count and
+// the positions missing from the List.
+
+namespace veltran {
+
+void WriteCaption(ProtocolText& out, Numbering& numbering, std::string_view literal) {
+    ++numbering.table;
+    out.Raw("Таблица ").Int(numbering.section).Raw(".").Int(numbering.table).Raw(literal).End();
+}
+
+void WriteTotal(ProtocolText& out, std::string_view prefix, std::size_t count,
+                std::string_view closing) {
+    out.Raw(prefix).Int(static_cast<std::int64_t>(count)).Raw(closing).End();
+}
+
+void WriteHeaderRow(ProtocolText& out, std::string_view open,
+                    std::initializer_list<std::string_view> cells) {
+    out.Line(open);
+    for (std::string_view cell : cells) out.Line(cell);
+    out.Line("</tr>");
+}
+
+void WriteWorkedMissingTable(ProtocolText& out, Numbering& numbering, std::string_view caption,
+                             std::string_view workedHeader,
+                             const std::vector<TWarErrOtrabotka>& records,
+                             std::string_view totalPrefix) {
+    if (records.empty()) return;
+    WriteCaption(out, numbering, caption);
+    out.Line(kTableOpen);
+    WriteHeaderRow(out, kHeaderRow,
+                   {R"(<td rowspan="2" width="100px">Страховое свидетельство</td>)",
+                    R"(<td rowspan="2">ФИО</td>)", R"(<td colspan="2">Особые условия труда</td>)",
+                    R"(<td rowspan="2">Период</td>)", workedHeader});
+    WriteHeaderRow(out, "<tr>", {"<td>Основание льготы</td>", "<td>Код позиции</td>"});
+    for (const TWarErrOtrabotka& r : records) {
+        out.Line("<tr>");
+        out.Cell(r.StrahNomer);
+        out.Cell(r.Fio);
+        out.Cell(r.OsnLgot);
+        out.Cell(r.PozSpiska);
+        out.Cell(r.Period);
+        out.Cell(r.Otrabotka);
+        out.Line("</tr>");
+    }
+    out.Line("</table>");
+    WriteTotal(out, totalPrefix, records.size(), kTotalEnd);
+}
+
+void WriteDayCountSection(ProtocolText& out, Numbering& numbering, const TVeltran& result) {
+    if (result.DayCountErrors.empty()) return;
+    // Always the first section printed, so its number is fixed.
+    ++numbering.section;
+    out.Line(R"(<h3 style="text-align:center">1. Сверка на количество дней занятости</h3>)");
+    out.Line(
+        "Таблица 1.1 <b>Превышение количества рабочих дней в ИС по отношению к количеству "
+        "рабочих дней позиций Перечня</b><br/>");
+    out.Line(kTableOpen);
+    WriteHeaderRow(
+        out, kHeaderRow,
+        {R"(<td rowspan="2">Основание льготы</td>)", R"(<td colspan="2">В позиции Перечня</td>)",
+         R"(<td colspan="2">В ИС</td>)", R"(<td rowspan="2">ОШИБКА</td>)"});
+    WriteHeaderRow(
+        out, kHeaderRow,
+        {"<td>Количество ставок</td>", "<td>Дней</td>", "<td>Количество ИС</td>", "<td>Дней</td>"});
+    for (const TRezKolRabDay& r : result.DayCountErrors) {
+        out.Line("<tr>");
+        out.Raw("<td>").Value(r.OsnLgot);
+        if (!r.PozSpiska.empty()) out.Raw(" (").Value(r.PozSpiska).Raw(")");
+        out.Raw("</td>").End();
+        out.Raw("<td>").Float(r.KolShtat).Raw("</td>").End();
+        out.Raw("<td>").Float(r.KolRabDay).Raw("</td>").End();
+        out.Raw("<td>").Float(r.KolIS).Raw("</td>").End();
+        out.Raw("<td>").Float(r.KolDayIS).Raw("</td>").End();
+        out.Raw("<td>").Float(r.Raznica).Raw("</td>").End();
+        out.Line("</tr>");
+    }
+    out.Line("</table>");
+    WriteTotal(out, R"(<div style ="color:red"><b>ИТОГО ОШИБОК: )", result.DayCountErrors.size(),
+               kTotalEnd);
+    out.Line("<br/>");
+}
+
+void WriteMissingPositionsSection(ProtocolText& out, Numbering& numbering, const TVeltran& result) {
+    if (result.MissingPositions.empty()) return;
+    const int n = ++numbering.section;
+    out.Raw(R"(<h3 style="text-align:center">)")
+        .Int(n)
+        .Raw(". Сверка на наличие позиций в Перечне</h3>")
+        .End();
+    out.Raw("Таблица ").Int(n).Raw(".1<b> Позиции, отсутствующие в Перечне</b><br/>").End();
+    out.Line(kTableOpen);
+    WriteHeaderRow(
+        out, kHeaderRow,
+        {R"(<td rowspan="2">Пачка</td>)",
+         R"(<td style="font-size:smaller" width="30px" rowspan="2">№ в пачке</td>)",
+         R"(<td width="100px" rowspan="2">Страховое свидетельство</td>)",
+         R"(<td rowspan="2">Ф.И.О.</td>)", R"(<td colspan="2">Особые условия труда</td>)"});
+    WriteHeaderRow(out, kHeaderRow, {"<td>Основание льготы</td>", "<td>Код позиции списка</td>"});
+    for (const TRezNalichPoz& r : result.MissingPositions) {
+        out.Line("<tr>");
+        out.Cell(r.Pachka);
+        out.IntCell(r.NomerVPachke);
+        out.Cell(r.StrahNomer);
+        out.Cell(r.Fio);
+        out.Cell(r.OsnLgot);
+        out.Cell(r.PozSpiska);
+        out.Line("</tr>");
+    }
+    out.Line("</table>");
+    WriteTotal(out, R"(<div style = "color: red;"><b>ИТОГО ОШИБОК: )",
+               result.MissingPositions.size(), kTotalEnd);
+    out.Line("<br/>");
+}
+
+void WriteSections(ProtocolText& out, const std::string& periodMode, const TPredpr& predpr,
+                   const TVeltran& result) {
+    Numbering numbering;
+    WriteDayCountSection(out, numbering, result);
+    WriteMissingPositionsSection(out, numbering, result);
+    WriteNamedListSection(out, numbering, periodMode, result);
+    WriteNoErrorsLine(out, numbering, periodMode, predpr, result);
+    WriteWarningsSection(out, numbering, predpr, result);
+}
+
+}  // namespace veltran
