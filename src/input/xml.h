@@ -27,6 +27,8 @@ public:
 // A node of a document, or a missing node that remembers what was asked for,
 // so that the error of its first use can name it. Cheap to copy; valid while
 // its document lives.
+// The remembered name is a view of the name passed to Child or
+// FirstDescendant: pass names that outlive the node (literals do).
 class XmlNode {
 public:
     XmlNode() = default;

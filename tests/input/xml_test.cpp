@@ -2,19 +2,308 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/test_support.h"
 
 namespace veltran {
 namespace {
 
-TEST(XmlDocument, QuickSmoke) {
-    XmlDocument doc = ParseXmlBytes("\xEF\xBB\xBF<a><b> x </b><c><b>y</b></c></a>");
-    ASSERT_TRUE(doc.Loaded()) << doc.LoadError();
-    auto bs = doc.Root().Descendants("b");
-    ASSERT_EQ(bs.size(), 2u);
-    EXPECT_EQ(bs[0].Text(), "x");
-    EXPECT_EQ(bs[1].Text(), "y");
-    EXPECT_THROW(doc.Root().Child("НомерПачки").Text(), XmlError);
+using test::TempDir;
+using test::WriteFile;
+
+XmlDocument Parse(std::string_view bytes) {
+    XmlDocument doc = ParseXmlBytes(bytes);
+    EXPECT_TRUE(doc.Loaded()) << doc.LoadError();
+    return doc;
+}
+
+std::vector<std::string> AttributeValues(const std::vector<XmlNode>& nodes, std::string_view name) {
+    std::vector<std::string> values;
+    for (const XmlNode& node : nodes) values.push_back(node.RequiredAttribute(name));
+    return values;
+}
+
+// The message of the XmlError that `action` throws.
+template <class Action>
+std::string ErrorOf(Action action) {
+    try {
+        action();
+    } catch (const XmlError& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no XmlError";
+    return {};
+}
+
+TEST(XmlNode, DescendantsInDocumentOrderWithoutTheNodeItself) {
+    XmlDocument doc = Parse(
+        "<Перечень n='root'>"
+        "<Перечень n='1'/>"
+        "<x><Перечень n='2'><Перечень n='3'/></Перечень></x>"
+        "<перечень n='other case'/>"
+        "<Перечень n='4'/>"
+        "</Перечень>");
+    XmlNode root = doc.Root();
+    EXPECT_EQ(root.Name(), "Перечень");
+    EXPECT_EQ(AttributeValues(root.Descendants("Перечень"), "n"),
+              (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(root.CountDescendants("Перечень"), 4u);
+    EXPECT_EQ(root.FirstDescendant("Перечень").RequiredAttribute("n"), "1");
+    EXPECT_TRUE(root.Descendants("нет").empty());
+    EXPECT_EQ(root.CountDescendants("нет"), 0u);
+    EXPECT_TRUE(root.FirstDescendant("нет").IsNull());
+    // Below a node that is not the root the search is the same.
+    XmlNode x = root.Child("x");
+    EXPECT_EQ(AttributeValues(x.Descendants("Перечень"), "n"),
+              (std::vector<std::string>{"2", "3"}));
+}
+
+TEST(XmlNode, ChildrenAreOnlyTheDirectOnes) {
+    XmlDocument doc =
+        Parse("<a><b n='1'/><c><b n='nested'/></c><!-- b --><b n='2'/><?b x?><bb n='no'/></a>");
+    XmlNode a = doc.Root();
+    EXPECT_EQ(AttributeValues(a.Children("b"), "n"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(a.Child("b").RequiredAttribute("n"), "1");
+    EXPECT_TRUE(a.HasChild("c"));
+    EXPECT_FALSE(a.HasChild("bb2"));
+    EXPECT_TRUE(a.Child("c").Child("c").IsNull());
+    EXPECT_TRUE(a.Children("d").empty());
+}
+
+TEST(XmlNode, ChildNodesKeepCommentsAndInstructionsButNotBlankText) {
+    XmlDocument doc = Parse(
+        "<Перечень Тип='ИСХОДНЫЙ'>\n  <!-- note -->\n  <Предприятие РегНомер='1'/>\n"
+        "  <?pi data?>\n  text\n</Перечень>");
+    XmlNode list = doc.Root();
+    std::vector<XmlNode> nodes = list.ChildNodes();
+    ASSERT_EQ(nodes.size(), 4u);
+    EXPECT_EQ(nodes[0].Raw().type(), pugi::node_comment);
+    EXPECT_EQ(nodes[1].Name(), "Предприятие");
+    EXPECT_EQ(nodes[2].Raw().type(), pugi::node_pi);
+    EXPECT_EQ(nodes[3].Raw().type(), pugi::node_pcdata);
+    EXPECT_EQ(nodes[3].Text(), "text");
+    EXPECT_EQ(nodes[0].Name(), "");
+
+    // A comment placed first is the first child node, and it has no attributes.
+    XmlNode first = list.FirstChildNode();
+    EXPECT_EQ(first.Raw().type(), pugi::node_comment);
+    EXPECT_EQ(first.Attribute("РегНомер"), std::nullopt);
+    EXPECT_THROW(first.RequiredAttribute("РегНомер"), XmlError);
+
+    XmlDocument plain = Parse("<Перечень>\n\t<Предприятие РегНомер=' 1-2 '/></Перечень>");
+    EXPECT_EQ(plain.Root().FirstChildNode().RequiredAttribute("РегНомер"), "1-2");
+
+    XmlDocument empty = Parse("<Перечень> </Перечень>");
+    EXPECT_TRUE(empty.Root().FirstChildNode().IsNull());
+    EXPECT_THROW(empty.Root().FirstChildNode().RequiredAttribute("РегНомер"), XmlError);
+}
+
+TEST(XmlNode, TextJoinsTextAndCdataOfAllDescendantsTrimmed) {
+    struct Case {
+        const char* xml;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"<a>  Иванов  </a>", "Иванов"},
+        {"<a>\r\n\t Иван  Петрович \t\r\n</a>", "Иван  Петрович"},
+        {"<a>x<b>y</b><c><d>z</d></c></a>", "xyz"},
+        {"<a> x <b> y </b> </a>", "x  y"},
+        {"<a><![CDATA[ <не разметка> ]]></a>", "<не разметка>"},
+        {"<a>1<![CDATA[2]]>3</a>", "123"},
+        {"<a>x<!-- comment -->y<?pi z?></a>", "xy"},
+        {"<a>&lt;&amp;&#1046;</a>", "<&Ж"},
+        {"<a/>", ""},
+        {"<a>   </a>", ""},
+        {"<a>\xC2\xA0x\xC2\xA0</a>", "\xC2\xA0x\xC2\xA0"},  // no-break space is not XML space
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc = Parse(c.xml);
+        EXPECT_EQ(doc.Root().Text(), c.text) << c.xml;
+    }
+}
+
+TEST(XmlNode, AttributesAreTrimmedAndOptional) {
+    XmlDocument doc = Parse("<a Тип=' ИСХОДНЫЙ ' Пусто='' Внутри='a  b'/>");
+    XmlNode a = doc.Root();
+    EXPECT_EQ(a.Attribute("Тип"), "ИСХОДНЫЙ");
+    EXPECT_EQ(a.Attribute("Пусто"), "");
+    EXPECT_EQ(a.Attribute("Внутри"), "a  b");
+    EXPECT_EQ(a.Attribute("тип"), std::nullopt);
+    EXPECT_EQ(a.RequiredAttribute("Тип"), "ИСХОДНЫЙ");
+    EXPECT_NE(ErrorOf([&] { a.RequiredAttribute("РегНомер"); }).find("«РегНомер»"),
+              std::string::npos);
+}
+
+TEST(XmlNode, EveryQueryOnAMissingNodeNamesIt) {
+    XmlDocument doc = Parse("<a><b/></a>");
+    XmlNode missing = doc.Root().Child("НомерПачки");
+    ASSERT_TRUE(missing.IsNull());
+    EXPECT_FALSE(missing.IsElement());
+    const std::string expected = "нет элемента «НомерПачки»";
+    EXPECT_EQ(ErrorOf([&] { missing.Text(); }), expected);
+    EXPECT_EQ(ErrorOf([&] { missing.Child("x"); }), expected);
+    EXPECT_EQ(ErrorOf([&] { missing.Children("x"); }), expected);
+    EXPECT_EQ(ErrorOf([&] { missing.Descendants("x"); }), expected);
+    EXPECT_EQ(ErrorOf([&] { missing.CountDescendants("x"); }), expected);
+    EXPECT_EQ(ErrorOf([&] { missing.FirstDescendant("x"); }), expected);
+    EXPECT_EQ(ErrorOf([&] { missing.ChildNodes(); }), expected);
+    EXPECT_EQ(ErrorOf([&] { missing.FirstChildNode(); }), expected);
+    EXPECT_EQ(ErrorOf([&] { missing.Attribute("x"); }), expected);
+    EXPECT_EQ(ErrorOf([&] { missing.RequiredAttribute("x"); }), expected);
+    EXPECT_EQ(ErrorOf([&] { missing.Name(); }), expected);
+    EXPECT_EQ(ErrorOf([&] { doc.Root().FirstDescendant("ФИО").Text(); }), "нет элемента «ФИО»");
+}
+
+TEST(XmlNode, DeepNestingDoesNotExhaustTheStack) {
+    constexpr int kDepth = 200000;
+    std::string xml;
+    for (int i = 0; i < kDepth; ++i) xml += "<a>";
+    xml += "<b> x </b>";
+    for (int i = 0; i < kDepth; ++i) xml += "</a>";
+    XmlDocument doc = Parse(xml);
+    XmlNode root = doc.Root();
+    EXPECT_EQ(root.CountDescendants("a"), static_cast<std::size_t>(kDepth - 1));
+    EXPECT_EQ(root.Descendants("b").size(), 1u);
+    EXPECT_EQ(root.FirstDescendant("b").Text(), "x");
+    EXPECT_EQ(root.Text(), "x");
+}
+
+// The same document in every encoding a file may come in gives the same texts.
+TEST(XmlDocument, EncodingsGiveTheSameTexts) {
+    const std::string body =
+        "<ФайлПФР><Пачка РегНомер=\"063-011-000001\">"
+        "<НаименованиеОрганизации>ООО «Ёлка» №1</НаименованиеОрганизации>"
+        "<ТипСведений>ИСХОДНАЯ</ТипСведений></Пачка></ФайлПФР>";
+    auto declared = [&](const std::string& encoding) {
+        return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\r\n" + body;
+    };
+    auto utf16le = [](std::string_view utf8) {
+        std::u16string wide;
+        for (std::size_t i = 0; i < utf8.size();) {
+            unsigned char c = static_cast<unsigned char>(utf8[i]);
+            char32_t cp;
+            if (c < 0x80) {
+                cp = c, i += 1;
+            } else if (c < 0xE0) {
+                cp = ((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F), i += 2;
+            } else {
+                cp = ((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F),
+                i += 3;
+            }
+            wide.push_back(static_cast<char16_t>(cp));
+        }
+        std::string bytes = "\xFF\xFE";
+        for (char16_t u : wide) {
+            bytes.push_back(static_cast<char>(u & 0xFF));
+            bytes.push_back(static_cast<char>(u >> 8));
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* label;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"no declaration", body},
+        {"UTF-8 declared", declared("UTF-8")},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + declared("utf-8")},
+        {"windows-1251", test::ToWindows1251(declared("windows-1251"))},
+        {"WINDOWS-1251", test::ToWindows1251(declared("WINDOWS-1251"))},
+        {"cp1251 in single quotes",
+         test::ToWindows1251("<?xml version='1.0' encoding='cp1251' ?>" + body)},
+        {"UTF-16LE with BOM", utf16le(declared("UTF-16"))},
+        {"BOM wins over the declaration", "\xEF\xBB\xBF" + declared("windows-1251")},
+    };
+    TempDir dir;
+    int n = 0;
+    for (const Case& c : cases) {
+        const auto path = dir.Path() / ("f" + std::to_string(n++) + ".xml");
+        WriteFile(path, c.bytes);
+        XmlDocument doc = LoadXmlDocument(path);
+        ASSERT_TRUE(doc.Loaded()) << c.label << ": " << doc.LoadError();
+        XmlNode root = doc.Root();
+        EXPECT_EQ(root.Name(), "ФайлПФР") << c.label;
+        EXPECT_EQ(root.FirstDescendant("НаименованиеОрганизации").Text(), "ООО «Ёлка» №1")
+            << c.label;
+        EXPECT_EQ(root.Child("Пачка").RequiredAttribute("РегНомер"), "063-011-000001") << c.label;
+        EXPECT_EQ(root.FirstDescendant("ТипСведений").Text(), "ИСХОДНАЯ") << c.label;
+    }
+}
+
+TEST(XmlDocument, RefusedDocumentsDoNotLoad) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"empty", ""},
+        {"truncated", "<a><b>text</b"},
+        {"mismatched end tag", "<a><b></a></b>"},
+        {"two roots", "<a/><b/>"},
+        {"text only", "just text"},
+        {"doctype", "<!DOCTYPE a><a/>"},
+        {"entity declaration",
+         "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY x \"xxxxxxxx\">"
+         "<!ENTITY y \"&x;&x;&x;&x;\">]><a>&y;</a>"},
+        {"external entity", "<!DOCTYPE a SYSTEM \"file:///etc/passwd\"><a/>"},
+        {"windows-1251 bytes without a declaration", test::ToWindows1251("<a>Иванов</a>")},
+        {"overlong UTF-8", "<a>\xC0\xAF</a>"},
+        {"UTF-8 surrogate", "<a>\xED\xA0\x80</a>"},
+        {"NUL byte", std::string("<a>x\0</a>", 9)},
+        {"byte outside the declared encoding",
+         "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><a>\xC6</a>"},
+        {"unknown encoding", "<?xml version=\"1.0\" encoding=\"x-no-such\"?><a/>"},
+        {"empty encoding name", "<?xml version=\"1.0\" encoding=\"\"?><a/>"},
+        {"converter options in the name",
+         "<?xml version=\"1.0\" encoding=\"UTF-16,swaplfnl\"?><a/>"},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc = ParseXmlBytes(c.bytes);
+        EXPECT_FALSE(doc.Loaded()) << c.label;
+        EXPECT_FALSE(doc.LoadError().empty()) << c.label;
+        EXPECT_TRUE(doc.Root().IsNull()) << c.label;
+        EXPECT_THROW(doc.Root().Descendants("a"), XmlError) << c.label;
+    }
+    EXPECT_NE(ParseXmlBytes("<!DOCTYPE a><a/>").LoadError().find("DOCTYPE"), std::string::npos);
+}
+
+TEST(XmlDocument, FilesThatCannotBeReadDoNotLoad) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "x.xml");
+    WriteFile(dir.Path() / "cut.xml", "<?xml version=\"1.0\"?><a><b>1</b><b>2");
+    WriteFile(dir.Path() / "good.xml", "<a><b>1</b></a>");
+    for (const char* name : {"x.xml", "missing.xml", "cut.xml"}) {
+        XmlDocument doc = LoadXmlDocument(dir.Path() / name);
+        EXPECT_FALSE(doc.Loaded()) << name;
+        EXPECT_FALSE(doc.LoadError().empty()) << name;
+        EXPECT_THROW(doc.Root().Text(), XmlError) << name;
+    }
+    XmlDocument good = LoadXmlDocument(dir.Path() / "good.xml");
+    EXPECT_TRUE(good.Loaded());
+    EXPECT_TRUE(good.LoadError().empty());
+    EXPECT_EQ(good.Root().Text(), "1");
+}
+
+TEST(XmlDocument, DecodeXmlBytes) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        std::optional<std::string> decoded;
+    };
+    const std::vector<Case> cases = {
+        {"plain UTF-8", "<a>Ж</a>", "<a>Ж</a>"},
+        {"UTF-8 BOM removed", "\xEF\xBB\xBF<a/>", "<a/>"},
+        {"windows-1251", "<?xml version=\"1.0\" encoding=\"Windows-1251\"?><a>\xC6\xA8</a>",
+         "<?xml version=\"1.0\" encoding=\"Windows-1251\"?><a>ЖЁ</a>"},
+        {"UTF-16BE BOM", std::string("\xFE\xFF\x00<\x04\x16\x00>", 8), "<Ж>"},
+        {"UTF-16LE unpaired surrogate", std::string("\xFF\xFE\x00\xD8<\x00", 6), std::nullopt},
+        {"invalid UTF-8", "<a>\xFF</a>", std::nullopt},
+        {"truncated UTF-8 sequence", "<a>\xD0", std::nullopt},
+        {"unknown encoding", "<?xml version='1.0' encoding='koi-9'?><a/>", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecodeXmlBytes(c.bytes), c.decoded) << c.label;
 }
 
 }  // namespace
