@@ -1,0 +1,60 @@
+#include "protocol/encoding.h"
+
+#include <gtest/gtest.h>
+#include <unicode/ucnv.h>
+
+#include <string>
+
+#include "support/test_support.h"
+
+namespace veltran {
+namespace {
+
+// Decodes Windows-1251 bytes with ICU, independently of the writer's table.
+std::string FromWindows1251(const std::string& bytes) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::string out(bytes.size() * 4 + 16, '\0');
+    const int32_t n =
+        ucnv_convert("UTF-8", "windows-1251", out.data(), static_cast<int32_t>(out.size()),
+                     bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    EXPECT_FALSE(U_FAILURE(status));
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+TEST(EncodeWindows1251, EveryAssignedByteOfTheCodePageRoundTrips) {
+    for (int b = 0x20; b <= 0xFF; ++b) {
+        if (b == 0x98 || b == 0x7F) continue;  // unassigned / DEL
+        const std::string byte(1, static_cast<char>(b));
+        const std::string utf8 = FromWindows1251(byte);
+        EXPECT_EQ(EncodeWindows1251(utf8), byte) << "byte 0x" << std::hex << b;
+    }
+}
+
+TEST(EncodeWindows1251, RussianTextMatchesIcu) {
+    const std::string text = "Протокол сверки ЁЖЪ ёжъ № «Вельтран» – 3.8.3 <b>&</b>\r\n";
+    EXPECT_EQ(EncodeWindows1251(text), test::ToWindows1251(text));
+}
+
+TEST(EncodeWindows1251, CharactersOutsideTheCodePageBecomeReferences) {
+    struct Case {
+        std::string utf8;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"Ә", "&#1240;"},  // Kazakh letter
+        {"Әлия", "&#1240;" + test::ToWindows1251("лия")},
+        {"\xF0\x9F\x98\x80", "&#128512;"},             // four-byte sequence
+        {"ä", "&#228;"},                               // Latin-1, not in 1251
+        {"\xFF", "&#65533;"},                          // malformed byte
+        {"\xD0", "&#65533;"},                          // cut sequence at the end
+        {"\xC0\xAF", "&#65533;&#65533;"},              // overlong "/"
+        {"\xED\xA0\x80", "&#65533;&#65533;&#65533;"},  // surrogate
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeWindows1251(c.utf8), c.bytes) << c.utf8;
+    }
+}
+
+}  // namespace
+}  // namespace veltran
