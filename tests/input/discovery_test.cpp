@@ -1,0 +1,445 @@
+#include "input/discovery.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace veltran {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+using test::WriteFile;
+
+constexpr int kYear = 2010;
+
+// An individual-data file; each field can be changed or left out.
+struct IsXml {
+    std::optional<std::string> regNum = "063-001-000001";
+    std::optional<std::string> name = "ООО Ромашка";
+    bool hasPack = true;
+    std::optional<std::string> correction;
+    std::optional<std::string> period = "2010";
+    std::optional<std::string> type = "ИСХОДНАЯ";
+    std::string laterPacks;  // packs after the first one
+    bool hasRecord = true;
+
+    std::string Build() const {
+        std::string x =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ФайлПФР><ПачкаВходящихДокументов>";
+        x += "<ВХОДЯЩАЯ_ОПИСЬ>";
+        if (regNum) x += "<РегистрационныйНомер>" + *regNum + "</РегистрационныйНомер>";
+        if (name) x += "<НаименованиеОрганизации>" + *name + "</НаименованиеОрганизации>";
+        x += "</ВХОДЯЩАЯ_ОПИСЬ><ОПИСЬ_СЗВ-4>";
+        if (hasPack) {
+            x += "<ПачкаСЗВ4>";
+            if (correction) x += "<ВидКорректировки>" + *correction + "</ВидКорректировки>";
+            if (period) x += "<РасчетныйПериод>" + *period + "</РасчетныйПериод>";
+            if (type) x += "<ТипСведений>" + *type + "</ТипСведений>";
+            x += "</ПачкаСЗВ4>";
+        }
+        x += laterPacks + "</ОПИСЬ_СЗВ-4>";
+        if (hasRecord) x += "<ИС_СЗВ-4-1><НомерВпачке>1</НомерВпачке></ИС_СЗВ-4-1>";
+        return x + "</ПачкаВходящихДокументов></ФайлПФР>";
+    }
+};
+
+IsXml OfNumber(std::string regNum, std::string name = "ООО Ромашка") {
+    IsXml file;
+    file.regNum = std::move(regNum);
+    file.name = std::move(name);
+    return file;
+}
+
+// List file with one "Перечень" per (number, type).
+std::string ListXml(const std::vector<std::pair<std::string, std::string>>& lists) {
+    std::string x = "<ФайлПФР>";
+    for (const auto& [regNum, type] : lists) {
+        x += "<Перечень Тип=\"" + type + "\"><Предприятие РегНомер=\"" + regNum + "\"/></Перечень>";
+    }
+    return x + "</ФайлПФР>";
+}
+
+std::string PathText(const fs::path& dir, const std::string& name) {
+    return (dir / name).string();
+}
+
+struct ProgressCall {
+    int min, max, pos;
+    std::string text;
+    bool operator==(const ProgressCall&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ProgressCall& c) {
+    return out << "(" << c.min << ", " << c.max << ", " << c.pos << ", \"" << c.text << "\")";
+}
+
+void Record(void* sink, int min, int max, int pos, const std::string& text) {
+    static_cast<std::vector<ProgressCall>*>(sink)->push_back({min, max, pos, text});
+}
+
+EnterpriseList Enterprises(const std::vector<std::string>& regNums) {
+    EnterpriseList list;
+    for (const std::string& regNum : regNums) {
+        list.push_back(std::make_unique<TPredpr>());
+        list.back()->RegNum = regNum;
+    }
+    return list;
+}
+
+// --- Listing ------------------------------------------------------------------
+
+TEST(ListXmlFiles, AnyCaseDirectoriesIncludedSortedByBytes) {
+    TempDir dir;
+    for (const char* name :
+         {"b.XML", "a.xml", "C.Xml", "Z.xml", "Б.xml", ".xml", "x.xmlx", "x.txt", "xml", "axml"}) {
+        WriteFile(dir.Path() / name, "<a/>");
+    }
+    fs::create_directory(dir.Path() / "dir.xml");
+    fs::create_directory(dir.Path() / "sub");
+    WriteFile(dir.Path() / "sub" / "inner.xml", "<a/>");
+
+    std::vector<std::string> names{"left over"};
+    EXPECT_TRUE(ListXmlFiles(dir.Path(), names));
+    EXPECT_EQ(names, (std::vector<std::string>{".xml", "C.Xml", "Z.xml", "a.xml", "b.XML",
+                                               "dir.xml", "Б.xml"}));
+}
+
+TEST(ListXmlFiles, MissingAndEmptyDirectoriesAreTheSame) {
+    TempDir dir;
+    WriteFile(dir.Sub("other") / "a.txt", "x");
+    for (const fs::path& path : {dir.Path() / "missing", dir.Sub("empty"), dir.Path() / "other",
+                                 dir.Path() / "other" / "a.txt"}) {
+        std::vector<std::string> names{"left over"};
+        EXPECT_FALSE(ListXmlFiles(path, names)) << path;
+        EXPECT_TRUE(names.empty()) << path;
+    }
+}
+
+TEST(FindPredpr, ExactFirstMatchOnly) {
+    EnterpriseList list = Enterprises({"063-001-000001", "063-001-000002", "063-001-000001"});
+    EXPECT_EQ(FindPredpr("063-001-000001", list), list[0].get());
+    EXPECT_EQ(FindPredpr("063-001-000002", list), list[1].get());
+    EXPECT_EQ(FindPredpr("063 001 000001", list), nullptr);
+    EXPECT_EQ(FindPredpr("063-001-00000", list), nullptr);
+    EXPECT_EQ(FindPredpr("", list), nullptr);
+    EXPECT_EQ(FindPredpr("063-001-000001", EnterpriseList{}), nullptr);
+}
+
+// --- Individual-data files ----------------------------------------------------
+
+// Which of the two modes takes a file, one file alone in the directory.
+TEST(FindIsFiles, QualificationOfOneFile) {
+    struct Case {
+        const char* label;
+        std::function<void(IsXml&)> change;
+        bool initial;   // taken by FindIsFiles
+        bool korrPens;  // taken by FindKorrPensIsFiles
+    };
+    const std::vector<Case> cases = {
+        {"initial data", [](IsXml&) {}, true, false},
+        {"pension data", [](IsXml& f) { f.type = "ПЕНСИОННАЯ"; }, false, true},
+        {"corrective pack of initial data", [](IsXml& f) { f.correction = "КОРРЕКТИРУЮЩАЯ"; },
+         false, true},
+        {"cancelling pack of pension data",
+         [](IsXml& f) {
+             f.correction = "ОТМЕНЯЮЩАЯ";
+             f.type = "ПЕНСИОННАЯ";
+         },
+         false, true},
+        {"cancelling pack of initial data", [](IsXml& f) { f.correction = "ОТМЕНЯЮЩАЯ"; }, false,
+         false},
+        {"empty correction kind", [](IsXml& f) { f.correction = ""; }, true, false},
+        {"blank correction kind", [](IsXml& f) { f.correction = " \n "; }, true, false},
+        {"type in other letter case", [](IsXml& f) { f.type = "исходная"; }, false, false},
+        {"corrective kind in other letter case", [](IsXml& f) { f.correction = "корректирующая"; },
+         false, false},
+        {"type with blanks around", [](IsXml& f) { f.type = " ИСХОДНАЯ\n"; }, true, false},
+        {"other year", [](IsXml& f) { f.period = "2009"; }, false, false},
+        {"year with blanks around", [](IsXml& f) { f.period = " 2010 "; }, true, false},
+        {"year with a sign", [](IsXml& f) { f.period = "+2010"; }, true, false},
+        {"year not a whole number", [](IsXml& f) { f.period = "2010.0"; }, false, false},
+        {"year not a number", [](IsXml& f) { f.period = "год"; }, false, false},
+        {"empty year", [](IsXml& f) { f.period = ""; }, false, false},
+        {"no year", [](IsXml& f) { f.period.reset(); }, false, false},
+        {"no type", [](IsXml& f) { f.type.reset(); }, false, false},
+        {"corrective pack without type",
+         [](IsXml& f) {
+             f.type.reset();
+             f.correction = "КОРРЕКТИРУЮЩАЯ";
+         },
+         false, false},
+        {"no pack", [](IsXml& f) { f.hasPack = false; }, false, false},
+        {"no individual record", [](IsXml& f) { f.hasRecord = false; }, false, false},
+        {"no registration number", [](IsXml& f) { f.regNum.reset(); }, false, false},
+        {"no organisation name", [](IsXml& f) { f.name.reset(); }, false, false},
+        {"first pack of another year decides",
+         [](IsXml& f) {
+             f.period = "2009";
+             f.laterPacks =
+                 "<ПачкаСЗВ4><РасчетныйПериод>2010</РасчетныйПериод>"
+                 "<ТипСведений>ИСХОДНАЯ</ТипСведений></ПачкаСЗВ4>";
+         },
+         false, false},
+        {"later pack of another year is not looked at",
+         [](IsXml& f) {
+             f.laterPacks =
+                 "<ПачкаСЗВ4><РасчетныйПериод>2009</РасчетныйПериод>"
+                 "<ВидКорректировки>КОРРЕКТИРУЮЩАЯ</ВидКорректировки></ПачкаСЗВ4>";
+         },
+         true, false},
+    };
+    for (const Case& c : cases) {
+        IsXml file;
+        c.change(file);
+        TempDir dir;
+        WriteFile(dir.Path() / "is.xml", file.Build());
+        std::optional<EnterpriseList> initial =
+            FindIsFiles("", dir.Path(), kYear, nullptr, nullptr);
+        std::optional<EnterpriseList> korrPens =
+            FindKorrPensIsFiles("", dir.Path(), kYear, nullptr, nullptr);
+        ASSERT_TRUE(initial && korrPens) << c.label;
+        EXPECT_EQ(initial->size(), c.initial ? 1u : 0u) << c.label;
+        EXPECT_EQ(korrPens->size(), c.korrPens ? 1u : 0u) << c.label;
+    }
+}
+
+// An empty year counts as 0, a year that is not a number skips the file.
+TEST(FindIsFiles, EmptyYearIsZeroButABadOneIsNot) {
+    for (const auto& [period, taken] : std::vector<std::pair<std::string, bool>>{
+             {"", true}, {"0", true}, {"год", false}, {"99999999999", false}}) {
+        IsXml file;
+        file.period = period;
+        TempDir dir;
+        WriteFile(dir.Path() / "is.xml", file.Build());
+        EXPECT_EQ(FindIsFiles("", dir.Path(), 0, nullptr, nullptr)->size(), taken ? 1u : 0u)
+            << period;
+    }
+}
+
+TEST(FindIsFiles, WithoutRunNumberFilesAreGroupedInOrderOfFirstMeeting) {
+    TempDir dir;
+    WriteFile(dir.Path() / "1.xml", OfNumber("A", "Первое А").Build());
+    WriteFile(dir.Path() / "2.xml", OfNumber("B", "Б").Build());
+    WriteFile(dir.Path() / "3.xml", OfNumber("A", "Второе А").Build());
+    WriteFile(dir.Path() / "4.xml", OfNumber("a").Build());
+
+    std::optional<EnterpriseList> found = FindIsFiles("", dir.Path(), kYear, nullptr, nullptr);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->size(), 3u);
+    const TPredpr& a = *(*found)[0];
+    EXPECT_EQ(a.RegNum, "A");
+    EXPECT_EQ(a.NameOrg, "Первое А");
+    EXPECT_EQ(a.FilesIS, (std::vector<std::string>{PathText(dir.Path(), "1.xml"),
+                                                   PathText(dir.Path(), "3.xml")}));
+    EXPECT_EQ((*found)[1]->RegNum, "B");
+    EXPECT_EQ((*found)[1]->FilesIS, std::vector<std::string>{PathText(dir.Path(), "2.xml")});
+    EXPECT_EQ((*found)[2]->RegNum, "a");
+    // Nothing else is filled by discovery.
+    EXPECT_TRUE(a.FilePerech.empty());
+    EXPECT_FALSE(a.DoublePerech);
+    EXPECT_TRUE(a.ShtatRasp.empty() && a.LgotnikiPerech.empty() && a.LgotnikiIS.empty());
+    EXPECT_TRUE(a.Errors.empty());
+}
+
+TEST(FindIsFiles, WithRunNumberOnlyItsFilesMakeOneEnterprise) {
+    TempDir dir;
+    WriteFile(dir.Path() / "1.xml", OfNumber("B").Build());
+    WriteFile(dir.Path() / "2.xml", OfNumber("A", "Первое").Build());
+    WriteFile(dir.Path() / "3.xml", OfNumber(" A ", "Второе").Build());  // blanks are trimmed
+    WriteFile(dir.Path() / "4.xml", OfNumber("A-").Build());
+
+    std::optional<EnterpriseList> found =
+        FindKorrPensIsFiles("A", dir.Path(), kYear, nullptr, nullptr);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->empty());  // initial data only
+
+    found = FindIsFiles("A", dir.Path(), kYear, nullptr, nullptr);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->size(), 1u);
+    EXPECT_EQ((*found)[0]->RegNum, "A");
+    EXPECT_EQ((*found)[0]->NameOrg, "Первое");
+    EXPECT_EQ((*found)[0]->FilesIS, (std::vector<std::string>{PathText(dir.Path(), "2.xml"),
+                                                              PathText(dir.Path(), "3.xml")}));
+
+    EXPECT_TRUE(FindIsFiles("C", dir.Path(), kYear, nullptr, nullptr)->empty());
+}
+
+TEST(FindIsFiles, FirstRegistrationNumberOfTheFilePlacesIt) {
+    IsXml file = OfNumber("A");
+    file.laterPacks = "<РегистрационныйНомер>B</РегистрационныйНомер>";
+    TempDir dir;
+    WriteFile(dir.Path() / "is.xml", file.Build());
+    std::optional<EnterpriseList> found = FindIsFiles("B", dir.Path(), kYear, nullptr, nullptr);
+    EXPECT_TRUE(found && found->empty());
+    found = FindIsFiles("", dir.Path(), kYear, nullptr, nullptr);
+    ASSERT_TRUE(found && found->size() == 1u);
+    EXPECT_EQ((*found)[0]->RegNum, "A");
+}
+
+TEST(FindIsFiles, NoCollectionOnlyWithoutXmlEntries) {
+    TempDir dir;
+    EXPECT_FALSE(FindIsFiles("", dir.Path() / "missing", kYear, nullptr, nullptr));
+    EXPECT_FALSE(FindKorrPensIsFiles("", dir.Sub("empty"), kYear, nullptr, nullptr));
+
+    // List files only: no individual record, so an empty collection.
+    WriteFile(dir.Path() / "list.xml", ListXml({{"063-001-000001", "ИСХОДНЫЙ"}}));
+    std::optional<EnterpriseList> found = FindIsFiles("", dir.Path(), kYear, nullptr, nullptr);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->empty());
+}
+
+TEST(FindIsFiles, BadFilesAreSkippedAndEveryFileReported) {
+    TempDir dir;
+    fs::create_directory(dir.Path() / "a.xml");
+    WriteFile(dir.Path() / "b.xml", IsXml().Build().substr(0, 200));
+    WriteFile(dir.Path() / "c.xml", "<!DOCTYPE a><a/>");
+    IsXml cp1251 = OfNumber("063-001-000001", "Ёлка");
+    std::string bytes = cp1251.Build();
+    bytes.replace(bytes.find("UTF-8"), 5, "windows-1251");
+    WriteFile(dir.Path() / "d.XML", test::ToWindows1251(bytes));
+    WriteFile(dir.Path() / "e.txt", IsXml().Build());
+
+    std::vector<ProgressCall> calls;
+    std::optional<EnterpriseList> found = FindIsFiles("", dir.Path(), kYear, Record, &calls);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->size(), 1u);
+    EXPECT_EQ((*found)[0]->NameOrg, "Ёлка");
+    EXPECT_EQ((*found)[0]->FilesIS, std::vector<std::string>{PathText(dir.Path(), "d.XML")});
+    EXPECT_EQ(calls, (std::vector<ProgressCall>{{0, 0, 0, "Найдены xml-файлы"},
+                                                {0, 4, 0, "Поиск ИС: a.xml"},
+                                                {0, 4, 1, "Поиск ИС: b.xml"},
+                                                {0, 4, 2, "Поиск ИС: c.xml"},
+                                                {0, 4, 3, "Поиск ИС: d.XML"}}));
+
+    calls.clear();
+    EXPECT_FALSE(FindKorrPensIsFiles("", dir.Path() / "missing", kYear, Record, &calls));
+    EXPECT_TRUE(calls.empty());
+}
+
+// --- List files ---------------------------------------------------------------
+
+TEST(FindListFiles, FirstInitialListWinsAndASecondIsNoted) {
+    TempDir dir;
+    WriteFile(dir.Path() / "a.xml", ListXml({{"R1", "ИСХОДНЫЙ"}, {"R2", "ИСХОДНЫЙ"}}));
+    WriteFile(dir.Path() / "b.xml",
+              ListXml({{"R1", "ИСХОДНЫЙ"}, {"R3", "ИСХОДНЫЙ"}, {"R3", "ИСХОДНЫЙ"}}));
+    EnterpriseList list = Enterprises({"R1", "R2", "R3", "R4"});
+    FindListFiles(list, dir.Path(), nullptr, nullptr);
+    EXPECT_EQ(list[0]->FilePerech, PathText(dir.Path(), "a.xml"));
+    EXPECT_TRUE(list[0]->DoublePerech);
+    EXPECT_EQ(list[1]->FilePerech, PathText(dir.Path(), "a.xml"));
+    EXPECT_FALSE(list[1]->DoublePerech);
+    EXPECT_EQ(list[2]->FilePerech, PathText(dir.Path(), "b.xml"));
+    EXPECT_TRUE(list[2]->DoublePerech);
+    EXPECT_EQ(list[3]->FilePerech, "");
+    EXPECT_FALSE(list[3]->DoublePerech);
+    for (const auto& predpr : list) EXPECT_TRUE(predpr->Errors.empty());
+}
+
+// One List file against one enterprise "R".
+TEST(FindListFiles, WhatOneFileDoes) {
+    struct Case {
+        const char* label;
+        std::string xml;
+        bool chosen;
+        int blueMessages;
+    };
+    const std::string listR = "<Перечень Тип=\"ИСХОДНЫЙ\"><Предприятие РегНомер=\"R\"/></Перечень>";
+    const std::vector<Case> cases = {
+        {"initial", ListXml({{"R", "ИСХОДНЫЙ"}}), true, 0},
+        {"other number", ListXml({{"R2", "ИСХОДНЫЙ"}, {"r", "ИСХОДНЫЙ"}}), false, 0},
+        {"corrective", ListXml({{"R", "КОРРЕКТИРУЮЩИЙ"}}), false, 1},
+        {"corrective twice and initial",
+         ListXml({{"R", "КОРРЕКТИРУЮЩИЙ"}, {"R", "ИСХОДНЫЙ"}, {"R", "КОРРЕКТИРУЮЩИЙ"}}), true, 2},
+        {"type in other letter case", ListXml({{"R", "исходный"}, {"R", "Корректирующий"}}), false,
+         0},
+        {"blanks around the values are not part of them", ListXml({{" R ", " ИСХОДНЫЙ "}}), true,
+         0},
+        {"root element is not examined", listR, false, 0},
+        {"individual-data file", IsXml().Build(), false, 0},
+        {"number read from the first child only",
+         "<Ф><Перечень Тип=\"ИСХОДНЫЙ\"><Другой РегНомер=\"X\"/><Предприятие РегНомер=\"R\"/>"
+         "</Перечень></Ф>",
+         false, 0},
+        {"first child of any name",
+         "<Ф><Перечень Тип=\"ИСХОДНЫЙ\"><Другой РегНомер=\"R\"/></Перечень></Ф>", true, 0},
+        {"nested deep", "<Ф><x><y>" + listR + "</y></x></Ф>", true, 0},
+        {"empty List before a matching one gives up the file",
+         "<Ф><Перечень Тип=\"ИСХОДНЫЙ\"/>" + listR + "</Ф>", false, 0},
+        {"comment first gives up the file",
+         "<Ф><Перечень Тип=\"ИСХОДНЫЙ\"><!-- R --><Предприятие РегНомер=\"R\"/></Перечень>" +
+             listR + "</Ф>",
+         false, 0},
+        {"no number gives up the file",
+         "<Ф><Перечень Тип=\"ИСХОДНЫЙ\"><Предприятие/></Перечень>" + listR + "</Ф>", false, 0},
+        {"no type gives up the file",
+         "<Ф><Перечень><Предприятие РегНомер=\"Q\"/></Перечень>" + listR + "</Ф>", false, 0},
+        {"a broken List after the match keeps the match",
+         "<Ф>" + listR + "<Перечень Тип=\"ИСХОДНЫЙ\"/></Ф>", true, 0},
+        {"not well-formed", listR.substr(0, 40), false, 0},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteFile(dir.Path() / "k.xml", c.xml);
+        EnterpriseList list = Enterprises({"R"});
+        FindListFiles(list, dir.Path(), nullptr, nullptr);
+        EXPECT_EQ(list[0]->FilePerech, c.chosen ? PathText(dir.Path(), "k.xml") : "") << c.label;
+        EXPECT_FALSE(list[0]->DoublePerech) << c.label;
+        ASSERT_EQ(list[0]->Errors.size(), static_cast<std::size_t>(c.blueMessages)) << c.label;
+        for (const TErrors& e : list[0]->Errors) {
+            EXPECT_EQ(e.Color, "blue");
+            EXPECT_EQ(e.Text, "Внимание! КОРРЕКТИРУЮЩИЙ тип Перечня! k.xml");
+        }
+    }
+}
+
+// A broken List ends the file while the first enterprise is being looked at,
+// so later enterprises see nothing of that file, and the next file still counts.
+TEST(FindListFiles, BrokenListEndsTheFileForEveryLaterEnterprise) {
+    TempDir dir;
+    WriteFile(dir.Path() / "a.xml", "<Ф>" + ListXml({{"R1", "ИСХОДНЫЙ"}, {"R2", "ИСХОДНЫЙ"}}) +
+                                        "<Перечень Тип=\"ИСХОДНЫЙ\"/></Ф>");
+    WriteFile(dir.Path() / "b.xml", ListXml({{"R2", "КОРРЕКТИРУЮЩИЙ"}, {"R2", "ИСХОДНЫЙ"}}));
+    EnterpriseList list = Enterprises({"R1", "R2"});
+    std::vector<ProgressCall> calls;
+    FindListFiles(list, dir.Path(), Record, &calls);
+    EXPECT_EQ(list[0]->FilePerech, PathText(dir.Path(), "a.xml"));
+    EXPECT_EQ(list[1]->FilePerech, PathText(dir.Path(), "b.xml"));
+    EXPECT_FALSE(list[1]->DoublePerech);
+    ASSERT_EQ(list[1]->Errors.size(), 1u);
+    EXPECT_EQ(list[1]->Errors[0].Text, "Внимание! КОРРЕКТИРУЮЩИЙ тип Перечня! b.xml");
+    EXPECT_EQ(calls, (std::vector<ProgressCall>{{0, 0, 0, "Найдены xml-файлы"},
+                                                {0, 2, 0, "Поиск Перечня: a.xml"},
+                                                {0, 2, 1, "Поиск Перечня: b.xml"}}));
+}
+
+TEST(FindListFiles, SharedDirectoryAndMissingDirectory) {
+    TempDir dir;
+    WriteFile(dir.Path() / "1.xml", OfNumber("R").Build());
+    fs::create_directory(dir.Path() / "2.xml");
+    WriteFile(dir.Path() / "3.xml", ListXml({{"R", "ИСХОДНЫЙ"}}));
+
+    std::optional<EnterpriseList> found = FindIsFiles("", dir.Path(), kYear, nullptr, nullptr);
+    ASSERT_TRUE(found && found->size() == 1u);
+    std::vector<ProgressCall> calls;
+    FindListFiles(*found, dir.Path(), Record, &calls);
+    EXPECT_EQ((*found)[0]->FilePerech, PathText(dir.Path(), "3.xml"));
+    EXPECT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls.back(), (ProgressCall{0, 3, 2, "Поиск Перечня: 3.xml"}));
+
+    calls.clear();
+    EnterpriseList list = Enterprises({"R"});
+    FindListFiles(list, dir.Path() / "missing", Record, &calls);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(list[0]->FilePerech.empty());
+}
+
+}  // namespace
+}  // namespace veltran
