@@ -68,10 +68,13 @@ bool HasZeroByte(std::uint64_t v) {
 
 // Strict UTF-8 (no overlong forms, surrogates or code points past U+10FFFF);
 // NUL is refused too, as XML allows it nowhere and the parser would stop at it.
+// Runs of ASCII are checked eight bytes at a time; Cyrillic text is mostly
+// two-byte sequences, which get their own short path.
 bool IsValidUtf8(std::string_view text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     std::size_t i = 0;
+    auto continuation = [&](std::size_t k) { return (s[k] & 0xC0) == 0x80; };
     while (i < n) {
         while (n - i >= 8) {
             std::uint64_t v;
@@ -83,32 +86,27 @@ bool IsValidUtf8(std::string_view text) {
         const unsigned c = s[i];
         if (c < 0x80) {
             if (c == 0) return false;
-            ++i;
-            continue;
-        }
-        std::size_t length;
-        std::uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            cp = c & 0x07;
+            i += 1;
+        } else if (c < 0xC2) {
+            return false;  // a continuation byte out of place, or an overlong form
+        } else if (c < 0xE0) {
+            if (n - i < 2 || !continuation(i + 1)) return false;
+            i += 2;
+        } else if (c < 0xF0) {
+            if (n - i < 3 || !continuation(i + 1) || !continuation(i + 2)) return false;
+            const unsigned b = s[i + 1];
+            if ((c == 0xE0 && b < 0xA0) || (c == 0xED && b > 0x9F)) return false;
+            i += 3;
+        } else if (c < 0xF5) {
+            if (n - i < 4 || !continuation(i + 1) || !continuation(i + 2) || !continuation(i + 3)) {
+                return false;
+            }
+            const unsigned b = s[i + 1];
+            if ((c == 0xF0 && b < 0x90) || (c == 0xF4 && b > 0x8F)) return false;
+            i += 4;
         } else {
             return false;
         }
-        if (n - i < length) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const unsigned b = s[i + k];
-            if ((b & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        if (length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return false;
-        if (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) return false;
-        i += length;
     }
     return true;
 }

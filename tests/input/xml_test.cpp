@@ -306,5 +306,39 @@ TEST(XmlDocument, DecodeXmlBytes) {
     for (const Case& c : cases) EXPECT_EQ(DecodeXmlBytes(c.bytes), c.decoded) << c.label;
 }
 
+// The edges of strict UTF-8, each inside an otherwise valid text.
+TEST(XmlDocument, Utf8Validation) {
+    struct Case {
+        const char* bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"\x7F", true},
+        {"\x80", false},
+        {"\xC1\xBF", false},
+        {"\xC2\x80", true},
+        {"\xDF\xBF", true},
+        {"\xC2", false},
+        {"\xC2\xC2", false},
+        {"\xE0\x9F\xBF", false},
+        {"\xE0\xA0\x80", true},
+        {"\xED\x9F\xBF", true},
+        {"\xED\xA0\x80", false},
+        {"\xEF\xBF\xBF", true},
+        {"\xEF\xBF", false},
+        {"\xF0\x8F\xBF\xBF", false},
+        {"\xF0\x90\x80\x80", true},
+        {"\xF4\x8F\xBF\xBF", true},
+        {"\xF4\x90\x80\x80", false},
+        {"\xF5\x80\x80\x80", false},
+        {"\xFF", false},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("<a>абвгдеёжзийклмн") + c.bytes + "</a>";
+        EXPECT_EQ(DecodeXmlBytes(text).has_value(), c.valid) << text;
+        EXPECT_EQ(ParseXmlBytes(text).Loaded(), c.valid) << text;
+    }
+}
+
 }  // namespace
 }  // namespace veltran
