@@ -16,9 +16,12 @@ void ReadPerech(EnterpriseList& enterprises, int year);
 std::string JoinOsnLgot(const XmlNode& element);
 
 // One "ПоименныйСписок" of a subdivision into the enterprise's beneficiaries.
-void ReadPoimSpisok(TPredpr& predpr, const XmlNode& namedList);
+// `file` names the List file in the message of a failure.
+void ReadPoimSpisok(TPredpr& predpr, const XmlNode& namedList, const std::string& file = {});
 
-// The work periods of one "Работник" into the beneficiary.
-void ReadWorkerPeriods(TLgotnik& person, const XmlNode& worker, std::vector<TErrors>& messages);
+// The work periods of one "Работник" into the beneficiary. `file` names the
+// List file in the message of a failure.
+void ReadWorkerPeriods(TLgotnik& person, const XmlNode& worker, std::vector<TErrors>& messages,
+                       const std::string& file = {});
 
 }  // namespace veltran
