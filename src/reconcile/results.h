@@ -71,7 +71,7 @@ struct TRezLgot_Kod {
 TRezLgot_Kod MakeRezLgot_Kod(const TLgotnik& isPerson, const TWorkPeriod& isPeriod,
                              const TWorkPeriod& listPeriod);
 
-// Rate shares that differ (or an IS rate above one).
+// Rate shares that differ, or a named-list rate above one.
 struct TRezStavka {
     std::string Pachka;
     std::string Fio;
