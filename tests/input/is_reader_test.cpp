@@ -1,0 +1,424 @@
+// Insured persons of an enterprise's individual-data files: pack labels, the
+// year test, repeated insurance numbers, diagnostics and failures.
+
+#include "input/is_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/failure.h"
+#include "support/test_support.h"
+
+namespace veltran {
+namespace {
+
+using test::TempDir;
+using test::WriteFile;
+
+std::string Tag(const std::string& name, const std::string& content) {
+    return "<" + name + ">" + content + "</" + name + ">";
+}
+
+std::string Opt(const std::string& name, const std::optional<std::string>& value) {
+    return value ? Tag(name, *value) : std::string();
+}
+
+// A work period with one conditions code, and one with the 28-ПДРК basis.
+const std::string kCodedPeriods = Tag(
+    "ВсеПериодыРаботы",
+    Tag("ПериодРаботы",
+        Tag("ОсновнаяСтрока",
+            Tag("ДатаНачалаПериода", "01.01.2010") + Tag("ДатаКонцаПериода", "31.01.2010") +
+                Tag("ОсобенностиУчета", Tag("ОсобыеУсловияТруда", Tag("ОснованиеОУТ", "27-1"))))));
+const std::string kPdrkPeriods =
+    Tag("ВсеПериодыРаботы",
+        Tag("ПериодРаботы",
+            Tag("ОсновнаяСтрока",
+                Tag("ДатаНачалаПериода", "01.01.2010") + Tag("ДатаКонцаПериода", "31.01.2010") +
+                    Tag("ОсобенностиУчета", Tag("ВыслугаЛет", Tag("ОснованиеВЛ", "28-ПДРК"))))));
+
+// One "ИС_СЗВ-4-1"; an absent optional leaves its element out.
+struct Rec {
+    std::optional<std::string> year = "2010";
+    std::optional<std::string> nomer = "1";
+    std::optional<std::string> snils = "123-456-789-01";
+    bool fio = true;
+    std::optional<std::string> familia = "Иванов";
+    std::optional<std::string> imya = "Иван";
+    std::optional<std::string> otchestvo = "Иванович";
+    std::string periods = kCodedPeriods;
+};
+
+std::string RecordXml(const Rec& r) {
+    std::string fio = Opt("Фамилия", r.familia) + Opt("Имя", r.imya) + Opt("Отчество", r.otchestvo);
+    return Tag("ИС_СЗВ-4-1", Opt("РасчетныйПериод", r.year) + Opt("НомерВпачке", r.nomer) +
+                                 Opt("СтраховойНомер", r.snils) +
+                                 (r.fio ? Tag("ФИО", fio) : std::string()) + r.periods);
+}
+
+std::string PackNumber(const std::optional<std::string>& main,
+                       const std::optional<std::string>& bySubdivision) {
+    return Tag("НомерПачки", Opt("Основной", main) + Opt("ПоПодразделению", bySubdivision));
+}
+
+std::string FileXml(const std::string& packNumber, const std::vector<Rec>& records) {
+    std::string body;
+    for (const auto& r : records) body += RecordXml(r);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
+           Tag("ФайлПФР", Tag("ПачкаВходящихДокументов",
+                              Tag("ВходящаяОпись",
+                                  packNumber + Tag("РегистрационныйНомер", "087-001-000001")) +
+                                  Tag("ПачкаСЗВ4", Tag("РасчетныйПериод", "2010") +
+                                                       Tag("ТипСведений", "ИСХОДНАЯ")) +
+                                  body));
+}
+
+// An enterprise whose individual-data files hold these texts, in this order.
+struct Enterprise {
+    TempDir dir;
+    TPredpr predpr;
+
+    explicit Enterprise(const std::vector<std::string>& files) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            auto path = dir.Path() / ("is" + std::to_string(i) + ".xml");
+            WriteFile(path, files[i]);
+            predpr.FilesIS.push_back(path.string());
+        }
+    }
+    std::string File(std::size_t i) const { return predpr.FilesIS.at(i); }
+};
+
+const std::string kPack15 = PackNumber("15", std::nullopt);
+
+// --- Packs and persons -----------------------------------------------------------
+
+TEST(IsPersons, PackLabel) {
+    struct Case {
+        std::string packNumber;
+        std::string label;
+    };
+    const std::vector<Case> cases = {
+        {PackNumber("15", "3"), "15(по подразд. 3)"},
+        {PackNumber("15", std::nullopt), "15"},
+        {PackNumber(std::nullopt, "3"), "по подразд. 3"},
+        {PackNumber(std::nullopt, std::nullopt), "Ошибка заполнения!"},
+        {PackNumber("", "3"), "(по подразд. 3)"},
+        {PackNumber("1", std::nullopt) + PackNumber("2", "2"), "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Enterprise e({FileXml(c.packNumber, {Rec{}})});
+        ReadIsPersons(e.predpr, 2010);
+        ASSERT_EQ(e.predpr.LgotnikiIS.size(), 1u);
+        EXPECT_EQ(e.predpr.LgotnikiIS[0]->Pachka, c.label);
+    }
+}
+
+TEST(IsPersons, PersonFields) {
+    Rec r;
+    r.nomer = "42";
+    r.snils = "123-456-789-01";
+    r.familia = "Ёлкина";
+    r.imya = "мария";
+    r.otchestvo = std::nullopt;
+    Enterprise e({FileXml(kPack15, {r})});
+    ReadIsPersons(e.predpr, 2010);
+    ASSERT_EQ(e.predpr.LgotnikiIS.size(), 1u);
+    const TLgotnik& p = *e.predpr.LgotnikiIS[0];
+    EXPECT_EQ(p.Familia, "ЁЛКИНА");
+    EXPECT_EQ(p.Imya, "МАРИЯ");
+    EXPECT_EQ(p.Otchestvo, "");
+    EXPECT_EQ(p.StrahNomer, "123-456-789 01");
+    EXPECT_EQ(p.Pachka, "15");
+    EXPECT_EQ(p.NomerVPachke, 42);
+    ASSERT_EQ(p.Periods.size(), 1u);
+    EXPECT_EQ(p.Periods[0]->OsnLgot, "27-1");
+}
+
+TEST(IsPersons, TwelfthCharacterIsACodePoint) {
+    Rec r;
+    r.snils = "АБВГДЕЖЗИКЛМН";
+    Enterprise e({FileXml(kPack15, {r})});
+    ReadIsPersons(e.predpr, 2010);
+    ASSERT_EQ(e.predpr.LgotnikiIS.size(), 1u);
+    EXPECT_EQ(e.predpr.LgotnikiIS[0]->StrahNomer, "АБВГДЕЖЗИКЛ Н");
+}
+
+TEST(IsPersons, OnlyRecordsOfTheYearAreTaken) {
+    auto rec = [](std::optional<std::string> year, std::string nomer) {
+        Rec r;
+        r.year = std::move(year);
+        r.nomer = nomer;
+        r.snils = "000-000-000-" + nomer;
+        return r;
+    };
+    // Another year, empty, not a number, absent: skipped silently, even where
+    // the record could not be read at all.
+    Rec unreadable;
+    unreadable.year = "2009";
+    unreadable.nomer = "x";
+    unreadable.fio = false;
+    std::string nested = Tag("Вложение", RecordXml(rec("2010", "15")));
+    Enterprise e({FileXml(kPack15, {rec("2009", "11"), rec("", "12"), rec("2010г", "13"),
+                                    rec(std::nullopt, "14"), unreadable})});
+    ReadIsPersons(e.predpr, 2010);
+    EXPECT_TRUE(e.predpr.LgotnikiIS.empty());
+
+    Enterprise nestedFile(
+        {"<?xml version=\"1.0\"?>" + Tag("Файл", kPack15 + Tag("Уровень", nested))});
+    ReadIsPersons(nestedFile.predpr, 2010);
+    ASSERT_EQ(nestedFile.predpr.LgotnikiIS.size(), 1u);
+    EXPECT_EQ(nestedFile.predpr.LgotnikiIS[0]->NomerVPachke, 15);
+}
+
+TEST(IsPersons, RepeatedInsuranceNumbers) {
+    Rec first;
+    first.nomer = "1";
+    first.snils = "111-222-333 44";
+    Rec second;
+    second.nomer = "не число";  // a repeated record's number is not converted
+    second.snils = "111-222-333-44";
+    second.familia = "ПеТров";
+    second.imya = "пётр";
+    second.otchestvo = std::nullopt;
+    Rec third;
+    third.nomer = "9";
+    third.snils = "111-222-333_44";
+    third.familia = "Сидоров";
+    third.imya = "Сидор";
+    third.otchestvo = "Сидорович";
+    third.periods = "";
+    Enterprise e({FileXml(kPack15, {first, second}), FileXml(PackNumber("2", "5"), {third})});
+    ReadIsPersons(e.predpr, 2010);
+
+    ASSERT_EQ(e.predpr.LgotnikiIS.size(), 1u);
+    ASSERT_EQ(e.predpr.ErrorsRegNum.size(), 2u);
+    const TError_RegNum& a = e.predpr.ErrorsRegNum[0];
+    EXPECT_EQ(a.LgotPachka, "15");
+    EXPECT_EQ(a.LgotNomerVPachke, "1");
+    EXPECT_EQ(a.StrahNomer, "111-222-333 44");
+    EXPECT_EQ(a.LgotFamilia, "ИВАНОВ");
+    EXPECT_EQ(a.LgotImya, "ИВАН");
+    EXPECT_EQ(a.LgotOtchestvo, "ИВАНОВИЧ");
+    EXPECT_EQ(a.ZlPachka, "15");
+    EXPECT_EQ(a.ZlNomerVPachke, "не число");
+    EXPECT_EQ(a.ZlFamilia, "ПеТров");
+    EXPECT_EQ(a.ZlImya, "пётр");
+    EXPECT_EQ(a.ZlOtchestvo, "");
+    const TError_RegNum& b = e.predpr.ErrorsRegNum[1];
+    EXPECT_EQ(b.LgotFamilia, "ИВАНОВ");
+    EXPECT_EQ(b.LgotNomerVPachke, "1");
+    EXPECT_EQ(b.ZlPachka, "2(по подразд. 5)");
+    EXPECT_EQ(b.ZlNomerVPachke, "9");
+    EXPECT_EQ(b.ZlFamilia, "Сидоров");
+    EXPECT_EQ(b.ZlOtchestvo, "Сидорович");
+}
+
+TEST(IsPersons, PersonWithoutPeriodsDoesNotTakeTheNumber) {
+    Rec empty;
+    empty.nomer = "1";
+    empty.periods = Tag("ВсеПериодыРаботы", "");
+    Rec noCodes;
+    noCodes.nomer = "2";
+    noCodes.periods =
+        Tag("ВсеПериодыРаботы",
+            Tag("ПериодРаботы", Tag("ОсновнаяСтрока", Tag("ДатаНачалаПериода", "01.01.2010") +
+                                                          Tag("ДатаКонцаПериода", "31.01.2010"))));
+    Rec taken;
+    taken.nomer = "3";
+    Rec other;
+    other.nomer = "4";
+    other.snils = "999-999-999 99";
+    Enterprise e({FileXml(kPack15, {empty, noCodes}), FileXml(kPack15, {other, taken})});
+    ReadIsPersons(e.predpr, 2010);
+
+    EXPECT_TRUE(e.predpr.ErrorsRegNum.empty());
+    EXPECT_TRUE(e.predpr.WarningsDopInfo.empty());  // no periods: no additional information
+    ASSERT_EQ(e.predpr.LgotnikiIS.size(), 2u);
+    EXPECT_EQ(e.predpr.LgotnikiIS[0]->NomerVPachke, 4);
+    EXPECT_EQ(e.predpr.LgotnikiIS[1]->NomerVPachke, 3);
+}
+
+TEST(IsPersons, ReadingReplacesThePersons) {
+    Enterprise e({FileXml(kPack15, {Rec{}})});
+    ReadIsPersons(e.predpr, 2010);
+    ReadIsPersons(e.predpr, 2011);
+    EXPECT_TRUE(e.predpr.LgotnikiIS.empty());
+}
+
+TEST(IsPersons, ManyPersonsOverManyFiles) {
+    // Every number appears once in each of two halves of the files; the second
+    // occurrence must name the first one.
+    const int kFiles = 40;
+    const int kPerFile = 50;
+    std::vector<std::string> files;
+    for (int half = 0; half < 2; ++half) {
+        for (int f = 0; f < kFiles / 2; ++f) {
+            std::vector<Rec> records;
+            for (int i = 0; i < kPerFile; ++i) {
+                int n = f * kPerFile + i;
+                Rec r;
+                r.nomer = std::to_string(half * 10000 + n);
+                std::string digits = std::to_string(100000 + n);
+                r.snils = "000-" + digits.substr(0, 3) + "-" + digits.substr(3) + "-00";
+                records.push_back(r);
+            }
+            files.push_back(FileXml(kPack15, records));
+        }
+    }
+    Enterprise e(files);
+    ReadIsPersons(e.predpr, 2010);
+    const std::size_t total = kFiles / 2 * kPerFile;
+    ASSERT_EQ(e.predpr.LgotnikiIS.size(), total);
+    ASSERT_EQ(e.predpr.ErrorsRegNum.size(), total);
+    for (std::size_t n = 0; n < total; ++n) {
+        EXPECT_EQ(e.predpr.LgotnikiIS[n]->NomerVPachke, static_cast<int>(n));
+        EXPECT_EQ(e.predpr.ErrorsRegNum[n].LgotNomerVPachke, std::to_string(n));
+        EXPECT_EQ(e.predpr.ErrorsRegNum[n].ZlNomerVPachke, std::to_string(10000 + n));
+        EXPECT_EQ(e.predpr.ErrorsRegNum[n].StrahNomer, e.predpr.LgotnikiIS[n]->StrahNomer);
+    }
+}
+
+// --- Diagnostics -----------------------------------------------------------------
+
+TEST(IsPersons, ShortNamesOfTheDiagnostics) {
+    Rec withPatronymic;
+    withPatronymic.nomer = "1";
+    withPatronymic.familia = "Иванов";
+    withPatronymic.imya = "иван";
+    withPatronymic.otchestvo = "ильич";
+    withPatronymic.periods = kPdrkPeriods;
+    Rec without;
+    without.nomer = "2";
+    without.snils = "222-222-222 22";
+    without.familia = "Ли";
+    without.imya = "Юн";
+    without.otchestvo = std::nullopt;
+    without.periods = kPdrkPeriods;
+    Enterprise e({FileXml(kPack15, {withPatronymic, without})});
+    ReadIsPersons(e.predpr, 2010);
+
+    ASSERT_EQ(e.predpr.Warnings28PDRK.size(), 2u);
+    EXPECT_EQ(e.predpr.Warnings28PDRK[0].Fio, "ИВАНОВ И.И.");
+    EXPECT_EQ(e.predpr.Warnings28PDRK[0].NomerVPachke, 1);
+    EXPECT_EQ(e.predpr.Warnings28PDRK[0].Pachka, "15");
+    EXPECT_EQ(e.predpr.Warnings28PDRK[0].StrahNomer, "123-456-789 01");
+    ASSERT_EQ(e.predpr.Warnings28PDRK[0].Periods.size(), 1u);
+    EXPECT_EQ(e.predpr.Warnings28PDRK[1].Fio, "ЛИ Ю.");
+    EXPECT_EQ(e.predpr.Warnings28PDRK[1].NomerVPachke, 2);
+}
+
+TEST(IsPersons, DiagnosticsOfARepeatedRecordAreNotRead) {
+    Rec first;
+    Rec repeated;
+    repeated.nomer = "2";
+    repeated.periods = kPdrkPeriods;
+    Enterprise e({FileXml(kPack15, {first, repeated})});
+    ReadIsPersons(e.predpr, 2010);
+    EXPECT_TRUE(e.predpr.Warnings28PDRK.empty());
+    EXPECT_EQ(e.predpr.ErrorsRegNum.size(), 1u);
+}
+
+// --- Failures ----------------------------------------------------------------------
+
+TEST(IsPersons, FailuresNameFileRecordElementAndValue) {
+    struct Case {
+        const char* name;
+        Rec record;
+        std::vector<std::string> parts;  // besides the file's path
+    };
+    auto with = [](auto change) {
+        Rec r;
+        r.nomer = "7";
+        change(r);
+        return r;
+    };
+    auto period = [](const std::string& start, const std::string& content) {
+        return Tag(
+            "ВсеПериодыРаботы",
+            Tag("ПериодРаботы", Tag("ОсновнаяСтрока", Tag("ДатаНачалаПериода", start) +
+                                                          Tag("ДатаКонцаПериода", "31.01.2010") +
+                                                          Tag("ОсобенностиУчета", content))));
+    };
+    const std::vector<Case> cases = {
+        {"number not an integer",
+         with([](Rec& r) { r.nomer = "12a"; }),
+         {"№2", "«НомерВпачке»", "\"12a\""}},
+        {"number missing", with([](Rec& r) { r.nomer = std::nullopt; }), {"№2", "«НомерВпачке»"}},
+        {"insurance number missing",
+         with([](Rec& r) { r.snils = std::nullopt; }),
+         {"№2", "НомерВпачке 7", "«СтраховойНомер»"}},
+        {"insurance number too short",
+         with([](Rec& r) { r.snils = "123-456-789"; }),
+         {"НомерВпачке 7", "«СтраховойНомер»", "\"123-456-789\""}},
+        {"name missing", with([](Rec& r) { r.fio = false; }), {"НомерВпачке 7", "ФИО"}},
+        {"surname missing",
+         with([](Rec& r) { r.familia = std::nullopt; }),
+         {"НомерВпачке 7", "Фамилия"}},
+        {"first name missing",
+         with([](Rec& r) { r.imya = std::nullopt; }),
+         {"НомерВпачке 7", "Имя"}},
+        {"first name empty", with([](Rec& r) { r.imya = ""; }), {"НомерВпачке 7", "Имя", "\"\""}},
+        {"main line missing",
+         with([](Rec& r) { r.periods = Tag("ВсеПериодыРаботы", Tag("ПериодРаботы", "")); }),
+         {"НомерВпачке 7", "ОсновнаяСтрока"}},
+        {"date",
+         with([&](Rec& r) {
+             r.periods =
+                 period("31.02.2010", Tag("ОсобыеУсловияТруда", Tag("ОснованиеОУТ", "27-1")));
+         }),
+         {"НомерВпачке 7", "«ДатаНачалаПериода»", "\"31.02.2010\""}},
+        {"rate share",
+         with([&](Rec& r) {
+             r.periods = period("01.01.2010", Tag("ВыслугаЛет", Tag("ОснованиеВЛ", "28-ГД") +
+                                                                    Tag("ДоляСтавки", "1/2")));
+         }),
+         {"НомерВпачке 7", "«ДоляСтавки»", "\"1/2\""}},
+    };
+    Rec otherYear;
+    otherYear.year = "2009";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enterprise e({FileXml(kPack15, {otherYear, c.record})});
+        try {
+            ReadIsPersons(e.predpr, 2010);
+            ADD_FAILURE() << "no failure";
+        } catch (const RunFailure& failure) {
+            std::string message = failure.what();
+            EXPECT_NE(message.find(e.File(0)), std::string::npos) << message;
+            for (const auto& part : c.parts) {
+                EXPECT_NE(message.find(part), std::string::npos) << message << "\nlacks " << part;
+            }
+        }
+    }
+}
+
+TEST(IsPersons, FileFailures) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string part;
+    };
+    const std::vector<Case> cases = {
+        {"no pack number", FileXml("", {Rec{}}), "НомерПачки"},
+        {"not XML", "<ФайлПФР><ИС_СЗВ-4-1>", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enterprise e({FileXml(kPack15, {}), c.text});
+        try {
+            ReadIsPersons(e.predpr, 2010);
+            ADD_FAILURE() << "no failure";
+        } catch (const RunFailure& failure) {
+            std::string message = failure.what();
+            EXPECT_NE(message.find(e.File(1)), std::string::npos) << message;
+            EXPECT_NE(message.find(c.part), std::string::npos) << message;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veltran
