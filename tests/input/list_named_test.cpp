@@ -1,0 +1,400 @@
+// The named lists of a List: beneficiaries unique per insurance number,
+// archived workers and periods, rate shares, repeated periods, unreadable
+// periods and the time actually worked.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "input/list_reader.h"
+#include "records/failure.h"
+#include "support/test_support.h"
+
+namespace veltran {
+namespace {
+
+using test::TempDir;
+using test::WriteFile;
+
+const std::string kRegNum = "087-001-000001";
+const std::string kNumber = "123-456-789 01";
+
+std::string Attr(const std::string& name, const std::string& value) {
+    return " " + name + "=\"" + value + "\"";
+}
+
+std::string El(const std::string& name, const std::string& attrs = {},
+               const std::string& content = {}) {
+    return "<" + name + attrs + ">" + content + "</" + name + ">";
+}
+
+std::string Dates(const std::string& start, const std::string& end) {
+    return Attr("ДатаНач", start) + Attr("ДатаКон", end);
+}
+
+// One "ПериодРаботы" with the basis "27-1", and what else `content` adds.
+std::string Period(const std::string& attrs, const std::string& content = {}) {
+    return El("ПериодРаботы", attrs, content);
+}
+
+std::string Basis(const std::string& code) {
+    return El("ОснованиеЛьготы", {}, code);
+}
+
+std::string Worker(const std::string& number, const std::string& attrs,
+                   const std::string& periods) {
+    return El("Работник", Attr("СтраховойНомер", number) + attrs, periods);
+}
+
+const std::string kIvanov =
+    Attr("Фамилия", "Иванов") + Attr("Имя", "Иван") + Attr("Отчество", "Иванович");
+
+std::string NamedList(const std::string& workers) {
+    return El("ПоименныйСписок", {}, workers);
+}
+
+std::string Subdivision(const std::string& content) {
+    return El("Подразделение", {}, content);
+}
+
+const std::string kUnreadable =
+    "Ошибка заполнения одного из полей в периоде работы льготника из поименного списка к "
+    "Перечню. ИВАНОВ ИВАН ИВАНОВИЧ (123-456-789 01)";
+
+class NamedListTest : public testing::Test {
+protected:
+    // Reads one enterprise whose List holds these subdivisions.
+    TPredpr& Read(const std::string& subdivisions) {
+        path_ = dir_.Path() / "perech.xml";
+        WriteFile(path_, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
+                             El("ФайлПФР", {},
+                                El("Перечень", Attr("Тип", "ИСХОДНЫЙ"),
+                                   El("Предприятие", Attr("РегНомер", kRegNum), subdivisions))));
+        enterprises_.clear();
+        auto predpr = std::make_unique<TPredpr>();
+        predpr->RegNum = kRegNum;
+        predpr->FilePerech = path_.string();
+        enterprises_.push_back(std::move(predpr));
+        ReadPerech(enterprises_, 2010);
+        return *enterprises_.front();
+    }
+
+    // One subdivision with one named list of these workers.
+    TPredpr& ReadWorkers(const std::string& workers) {
+        return Read(Subdivision(NamedList(workers)));
+    }
+
+    // The only period of the only beneficiary.
+    const TWorkPeriod& OnlyPeriod(const TPredpr& predpr) {
+        static const TWorkPeriod none;
+        if (predpr.LgotnikiPerech.size() != 1 || predpr.LgotnikiPerech[0]->Periods.size() != 1) {
+            ADD_FAILURE() << "expected one beneficiary with one period";
+            return none;
+        }
+        return *predpr.LgotnikiPerech[0]->Periods[0];
+    }
+
+    TempDir dir_;
+    std::filesystem::path path_;
+    EnterpriseList enterprises_;
+};
+
+// --- Beneficiaries ----------------------------------------------------------
+
+TEST_F(NamedListTest, WorkerInTwoSubdivisionsIsOneBeneficiary) {
+    const std::string january = Period(Dates("01.01.2010", "31.01.2010"), Basis("27-1"));
+    const std::string march = Period(Dates("01.03.2010", "31.03.2010"), Basis("27-1"));
+    TPredpr& predpr =
+        Read(Subdivision(NamedList(Worker("123-456-789-01", kIvanov, january))) +
+             Subdivision(NamedList(Worker("987-654-321 00", {}, "") +
+                                   Worker("123-456-789 01", Attr("Фамилия", "Петров"), march))));
+
+    ASSERT_EQ(predpr.LgotnikiPerech.size(), 2u);
+    const TLgotnik& ivanov = *predpr.LgotnikiPerech[0];
+    EXPECT_EQ(ivanov.StrahNomer, kNumber);
+    EXPECT_EQ(ivanov.Familia, "ИВАНОВ");
+    EXPECT_EQ(ivanov.Imya, "ИВАН");
+    EXPECT_EQ(ivanov.Otchestvo, "ИВАНОВИЧ");
+    EXPECT_EQ(ivanov.Pachka, "");
+    EXPECT_EQ(ivanov.NomerVPachke, 0);
+    ASSERT_EQ(ivanov.Periods.size(), 2u);
+    EXPECT_EQ(ivanov.Periods[1]->DateBeg, MakeDate(2010, 3, 1));
+
+    // Absent names stay empty; a worker without periods is still listed.
+    const TLgotnik& other = *predpr.LgotnikiPerech[1];
+    EXPECT_EQ(other.StrahNomer, "987-654-321 00");
+    EXPECT_EQ(other.Familia, "");
+    EXPECT_EQ(other.Otchestvo, "");
+    EXPECT_TRUE(other.Periods.empty());
+}
+
+TEST_F(NamedListTest, TwelfthCharacterIsCountedInCharacters) {
+    // Cyrillic letters take two bytes each: the 12th character, not byte, goes.
+    TPredpr& predpr = ReadWorkers(Worker("АБВ-ГДЕ-ЖЗИ-КЛ", {}, ""));
+    ASSERT_EQ(predpr.LgotnikiPerech.size(), 1u);
+    EXPECT_EQ(predpr.LgotnikiPerech[0]->StrahNomer, "АБВ-ГДЕ-ЖЗИ КЛ");
+}
+
+TEST_F(NamedListTest, ArchivedWorkersAndPeriods) {
+    const std::string first = Period(Dates("01.01.2010", "31.01.2010"), Basis("27-1"));
+    const std::string second = Period(Dates("01.02.2010", "28.02.2010"), Basis("27-1"));
+    struct Case {
+        const char* name;
+        std::optional<std::string> firstComment;
+        std::optional<std::string> secondComment;
+        std::size_t beneficiaries;
+        std::size_t periods;
+    };
+    const std::vector<Case> cases = {
+        {"no comments", std::nullopt, std::nullopt, 1, 2},
+        {"first archived", "ISARCHIVE", std::nullopt, 1, 1},
+        {"first archived, other letter case", "IsArchive", std::nullopt, 1, 1},
+        {"second archived after an active one", std::nullopt, "isarchive", 1, 2},
+        {"both archived", "isArchive", "ISARCHIVE", 0, 0},
+        {"another comment", "архив", std::nullopt, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto comment = [](const std::optional<std::string>& text) {
+            return text ? Attr("Комментарий", *text) : std::string();
+        };
+        TPredpr& predpr =
+            Read(Subdivision(NamedList(Worker(kNumber, kIvanov + comment(c.firstComment), first))) +
+                 Subdivision(NamedList(Worker(kNumber, comment(c.secondComment), second))));
+        ASSERT_EQ(predpr.LgotnikiPerech.size(), c.beneficiaries);
+        if (c.beneficiaries == 0) continue;
+        EXPECT_EQ(predpr.LgotnikiPerech[0]->Periods.size(), c.periods);
+        // The names are those of the appearance that created the beneficiary.
+        EXPECT_EQ(predpr.LgotnikiPerech[0]->Familia, c.periods == 2 ? "ИВАНОВ" : "");
+    }
+}
+
+TEST_F(NamedListTest, OnlyTheExactArchiveWordArchivesAPeriod) {
+    struct Case {
+        std::string comment;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"isArchive", false}, {"ISARCHIVE", true}, {"IsArchive", true}, {"", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.comment);
+        TPredpr& predpr = ReadWorkers(
+            Worker(kNumber, kIvanov,
+                   Period(Dates("01.01.2010", "31.01.2010") + Attr("Комментарий", c.comment),
+                          Basis("27-1"))));
+        ASSERT_EQ(predpr.LgotnikiPerech.size(), 1u);
+        EXPECT_EQ(predpr.LgotnikiPerech[0]->Periods.size(), c.read ? 1u : 0u);
+        EXPECT_TRUE(predpr.Errors.empty());
+    }
+}
+
+// --- Periods ----------------------------------------------------------------
+
+TEST_F(NamedListTest, PeriodFieldsAndRateShares) {
+    const std::string january = Dates("01.01.2010", "31.01.2010");
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string basis;
+        double rate;
+        double days;
+    };
+    const std::vector<Case> cases = {
+        {"half rate", El("Ставка", {}, "0.5") + Basis("27-1"), "27-1", 0.5, 15.5},
+        {"no rate: no days", Basis("27-1"), "27-1", 0, 0},
+        {"28-ПДРК takes a full rate", El("Ставка", {}, "0.25") + Basis("28-ПДРК") + Basis("27-1"),
+         "27-1,28-ПДРК", 1.0, 31},
+        {"28-ПДРК without a rate", Basis("28-ПДРК"), "28-ПДРК", 1.0, 31},
+        {"rate above one", El("Ставка", {}, "1.5") + Basis("27-1"), "27-1", 1.5, 46.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPredpr& predpr = ReadWorkers(Worker(kNumber, kIvanov, Period(january, c.content)));
+        const TWorkPeriod& period = OnlyPeriod(predpr);
+        EXPECT_EQ(period.OsnLgot, c.basis);
+        EXPECT_EQ(period.Stavka, c.rate);
+        EXPECT_EQ(period.KolDay, c.days);
+        EXPECT_EQ(period.DateBeg, MakeDate(2010, 1, 1));
+        EXPECT_EQ(period.DateEnd, MakeDate(2010, 1, 31));
+    }
+}
+
+TEST_F(NamedListTest, ProfessionAsWrittenAndCodeUpperCased) {
+    TPredpr& predpr =
+        ReadWorkers(Worker(kNumber, kIvanov,
+                           Period(Dates("01.01.2010", "31.01.2010"),
+                                  El("Профессия", {}, "слесарь-ремонтник") +
+                                      El("ПозицияСписка", {}, "2010100а-17531") +
+                                      El("ПозицияСписка", {}, "ignored") + Basis("27-1"))));
+    const TWorkPeriod& period = OnlyPeriod(predpr);
+    EXPECT_EQ(period.Professia, "слесарь-ремонтник");
+    EXPECT_EQ(period.PozSpiska, "2010100А-17531");
+}
+
+TEST_F(NamedListTest, RepeatedPeriodsAddTheirRates) {
+    const std::string january = Dates("01.01.2010", "31.01.2010");
+    auto period = [&](const std::string& rate, const std::string& bases, const std::string& code,
+                      const std::string& worked = {}) {
+        return Period(january, El("Ставка", {}, rate) + bases + El("ПозицияСписка", {}, code) +
+                                   El("Профессия", {}, rate) + worked);
+    };
+    TPredpr& predpr = Read(Subdivision(NamedList(Worker(
+                               kNumber, kIvanov,
+                               period("0.5", Basis("27-1") + Basis("27-2"), "а1",
+                                      El("ФактическиОтработано", {}, El("Месяцев", {}, "1"))) +
+                                   // Another code: another period.
+                                   period("0.5", Basis("27-1") + Basis("27-2"), "Б1")))) +
+                           Subdivision(NamedList(Worker(
+                               kNumber, {},
+                               // The same period with its codes in another order and letter case.
+                               period("0.75", Basis("27-2") + Basis("27-1"), "А1",
+                                      El("ФактическиОтработано", {}, El("Месяцев", {}, "5")))))));
+
+    ASSERT_EQ(predpr.LgotnikiPerech.size(), 1u);
+    const auto& periods = predpr.LgotnikiPerech[0]->Periods;
+    ASSERT_EQ(periods.size(), 2u);
+    EXPECT_EQ(periods[0]->Stavka, 1.25);  // no upper bound here
+    EXPECT_EQ(periods[0]->KolDay, 15.5);  // still the first share's days
+    EXPECT_EQ(periods[0]->Professia, "0.5");
+    EXPECT_EQ(periods[0]->OtrabMes, 1);
+    EXPECT_EQ(periods[1]->PozSpiska, "Б1");
+    EXPECT_EQ(periods[1]->Stavka, 0.5);
+}
+
+TEST_F(NamedListTest, UnreadablePeriodIsReportedAndLeftOut) {
+    const std::string january = Dates("01.01.2010", "31.01.2010");
+    struct Case {
+        const char* name;
+        std::string attrs;
+        std::string content;
+    };
+    const std::vector<Case> cases = {
+        {"decimal comma in the rate", january, El("Ставка", {}, "0,5") + Basis("27-1")},
+        {"decimal comma with 28-ПДРК", january, El("Ставка", {}, "0,5") + Basis("28-ПДРК")},
+        {"empty rate", january, El("Ставка") + Basis("27-1")},
+        {"no start", Attr("ДатаКон", "31.01.2010"), Basis("27-1")},
+        {"no end", Attr("ДатаНач", "01.01.2010"), Basis("27-1")},
+        {"end not a date", Dates("01.01.2010", "31.02.2010"), Basis("27-1")},
+        {"start not a date", Dates("2010.01.01", "31.01.2010"), Basis("27-1")},
+    };
+    const std::string next = Period(Dates("01.02.2010", "28.02.2010"), Basis("27-1"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPredpr& predpr = ReadWorkers(Worker(kNumber, kIvanov, Period(c.attrs, c.content) + next));
+        ASSERT_EQ(predpr.Errors.size(), 1u);
+        EXPECT_EQ(predpr.Errors[0].Color, "red");
+        EXPECT_EQ(predpr.Errors[0].Text, kUnreadable);
+        // The reading goes on with the next period.
+        EXPECT_EQ(OnlyPeriod(predpr).DateBeg, MakeDate(2010, 2, 1));
+    }
+}
+
+TEST_F(NamedListTest, UnreadablePeriodNamesABeneficiaryWithoutPatronymic) {
+    TPredpr& predpr = ReadWorkers(Worker(kNumber, Attr("Фамилия", "Ли") + Attr("Имя", "Анна"),
+                                         Period(Attr("ДатаНач", "01.01.2010"))));
+    ASSERT_EQ(predpr.Errors.size(), 1u);
+    EXPECT_EQ(predpr.Errors[0].Text,
+              "Ошибка заполнения одного из полей в периоде работы льготника из поименного списка "
+              "к Перечню. ЛИ АННА  (123-456-789 01)");
+}
+
+TEST_F(NamedListTest, TimeActuallyWorked) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::int32_t months;
+        std::int32_t days;
+    };
+    const std::vector<Case> cases = {
+        {"none given", "", 0, 0},
+        {"empty months, no days", El("ФактическиОтработано", {}, El("Месяцев")), 0, 0},
+        {"months and days",
+         El("ФактическиОтработано", {}, El("Месяцев", {}, "3") + El("Дней", {}, "10")), 3, 10},
+        {"days only", El("ФактическиОтработано", {}, El("Дней", {}, "12")), 0, 12},
+        {"only the first block",
+         El("ФактическиОтработано", {}, El("Месяцев", {}, "2")) +
+             El("ФактическиОтработано", {}, El("Месяцев", {}, "7") + El("Дней", {}, "1")),
+         2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPredpr& predpr = ReadWorkers(
+            Worker(kNumber, kIvanov,
+                   Period(Dates("01.01.2010", "31.01.2010"), Basis("27-1") + c.content)));
+        const TWorkPeriod& period = OnlyPeriod(predpr);
+        EXPECT_EQ(period.OtrabMes, c.months);
+        EXPECT_EQ(period.OtrabDay, c.days);
+    }
+}
+
+// --- Direct calls -----------------------------------------------------------
+
+TEST(NamedListCallTest, ReadPoimSpisokJoinsBeneficiariesAlreadyRead) {
+    TPredpr predpr;
+    auto earlier = std::make_unique<TLgotnik>();
+    earlier->Familia = "ИВАНОВ";
+    earlier->StrahNomer = kNumber;
+    predpr.LgotnikiPerech.push_back(std::move(earlier));
+
+    XmlDocument document =
+        ParseXmlBytes(NamedList(Worker("123-456-789-01", Attr("Фамилия", "Петров"),
+                                       Period(Dates("01.01.2010", "31.01.2010"), Basis("27-1"))) +
+                                Worker("555-555-555 55", {}, "")));
+    ReadPoimSpisok(predpr, document.Root(), "/lists/perech.xml");
+
+    ASSERT_EQ(predpr.LgotnikiPerech.size(), 2u);
+    EXPECT_EQ(predpr.LgotnikiPerech[0]->Familia, "ИВАНОВ");
+    EXPECT_EQ(predpr.LgotnikiPerech[0]->Periods.size(), 1u);
+    EXPECT_EQ(predpr.LgotnikiPerech[1]->StrahNomer, "555-555-555 55");
+}
+
+TEST(NamedListCallTest, ReadWorkerPeriodsNamesTheFileOfAFailure) {
+    TLgotnik person;
+    person.StrahNomer = kNumber;
+    std::vector<TErrors> messages;
+    XmlDocument document =
+        ParseXmlBytes(Worker(kNumber, {},
+                             Period(Dates("01.01.2010", "31.01.2010"),
+                                    El("ФактическиОтработано", {}, El("Дней", {}, "десять")))));
+    try {
+        ReadWorkerPeriods(person, document.Root(), messages, "/lists/perech.xml");
+        ADD_FAILURE() << "no failure";
+    } catch (const RunFailure& failure) {
+        const std::string message = failure.what();
+        EXPECT_NE(message.find("/lists/perech.xml"), std::string::npos) << message;
+        EXPECT_NE(message.find(kNumber), std::string::npos) << message;
+        EXPECT_NE(message.find("Дней"), std::string::npos) << message;
+        EXPECT_NE(message.find("\"десять\""), std::string::npos) << message;
+    }
+    EXPECT_TRUE(person.Periods.empty());
+}
+
+// --- Many workers -----------------------------------------------------------
+
+TEST_F(NamedListTest, ManyWorkersAcrossSubdivisionsStayUnique) {
+    constexpr int kWorkers = 3000;
+    auto workers = [](const std::string& dates) {
+        std::string text;
+        for (int i = 0; i < kWorkers; ++i) {
+            std::string digits = std::to_string(100000000 + i);
+            std::string number =
+                digits.substr(0, 3) + "-" + digits.substr(3, 3) + "-" + digits.substr(6, 3) + "-00";
+            text += Worker(number, {}, Period(dates, Basis("27-1")));
+        }
+        return text;
+    };
+    TPredpr& predpr = Read(Subdivision(NamedList(workers(Dates("01.01.2010", "31.01.2010")))) +
+                           Subdivision(NamedList(workers(Dates("01.02.2010", "28.02.2010")))));
+    ASSERT_EQ(predpr.LgotnikiPerech.size(), static_cast<std::size_t>(kWorkers));
+    for (const auto& person : predpr.LgotnikiPerech) {
+        ASSERT_EQ(person->Periods.size(), 2u) << person->StrahNomer;
+    }
+    EXPECT_EQ(predpr.LgotnikiPerech.back()->StrahNomer, "100-002-999 00");
+}
+
+}  // namespace
+}  // namespace veltran
