@@ -431,6 +431,11 @@ XmlDocument LoadXmlDocument(const std::filesystem::path& path) {
             document.error_ = "это каталог, а не файл";
             return document;
         }
+        // A pipe or device would block the run or never end.
+        if (!std::filesystem::is_regular_file(status)) {
+            document.error_ = "это не обычный файл";
+            return document;
+        }
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             document.error_ = "файл не открывается для чтения";

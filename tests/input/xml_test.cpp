@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__unix__)
+#include <sys/stat.h>
+#endif
+
 #include <string>
 #include <vector>
 
@@ -280,6 +284,11 @@ TEST(XmlDocument, FilesThatCannotBeReadDoNotLoad) {
         EXPECT_FALSE(doc.LoadError().empty()) << name;
         EXPECT_THROW(doc.Root().Text(), XmlError) << name;
     }
+#if defined(__unix__)
+    // A named pipe is refused rather than read (reading it would wait forever).
+    ASSERT_EQ(mkfifo((dir.Path() / "pipe.xml").c_str(), 0600), 0);
+    EXPECT_FALSE(LoadXmlDocument(dir.Path() / "pipe.xml").Loaded());
+#endif
     XmlDocument good = LoadXmlDocument(dir.Path() / "good.xml");
     EXPECT_TRUE(good.Loaded());
     EXPECT_TRUE(good.LoadError().empty());
