@@ -1,0 +1,199 @@
+#include "app/config.h"
+
+#include <unicode/unistr.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+#include "app/ini.h"
+#include "records/text.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace veltran {
+
+namespace {
+
+constexpr const char* kDirectories = "Directories";
+constexpr const char* kVeltran = "Veltran";
+
+bool IsUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t n = 0;  // continuation bytes
+        std::uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if ((c & 0xE0) == 0xC0) {
+            n = 1, cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            n = 2, cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            n = 3, cp = c & 0x07;
+        } else {
+            return false;
+        }
+        for (std::size_t k = 1; k <= n; ++k) {
+            if (i + k >= s.size()) return false;
+            const auto t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+// The file's text as UTF-8; nothing when it cannot be read.
+std::optional<std::string> ReadText(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    if (IsUtf8(bytes)) return bytes;
+    std::string utf8;
+    icu::UnicodeString(bytes.data(), static_cast<int32_t>(bytes.size()), "windows-1251")
+        .toUTF8String(utf8);
+    return utf8;
+}
+
+std::string TextKey(const IniFile& ini, const char* section, const char* key,
+                    const std::string& fallback) {
+    return ini.Get(section, key).value_or(fallback);
+}
+
+// A whole number, or "0x"/"0X" and hexadecimal digits; anything else, an
+// empty value included, gives the default.
+int IntKey(const IniFile& ini, const char* section, const char* key, int fallback) {
+    const std::optional<std::string> value = ini.Get(section, key);
+    if (!value) return fallback;
+    const std::string& v = *value;
+    if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) {
+        if (v.size() - 2 > 8) return fallback;
+        std::uint32_t n = 0;
+        for (std::size_t i = 2; i < v.size(); ++i) {
+            const char c = v[i];
+            int d = 0;
+            if (c >= '0' && c <= '9') {
+                d = c - '0';
+            } else if (c >= 'a' && c <= 'f') {
+                d = c - 'a' + 10;
+            } else if (c >= 'A' && c <= 'F') {
+                d = c - 'A' + 10;
+            } else {
+                return fallback;
+            }
+            n = n * 16 + static_cast<std::uint32_t>(d);
+        }
+        return static_cast<int>(static_cast<std::int32_t>(n));
+    }
+    return ParseInt(v).value_or(fallback);
+}
+
+}  // namespace
+
+std::string DefaultConfigDir() {
+#ifdef _WIN32
+    return "c:\\";
+#else
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return "/";
+#endif
+}
+
+int DefaultYear(std::chrono::year_month_day today) {
+    const int year = static_cast<int>(today.year());
+    return static_cast<unsigned>(today.month()) < 6 ? year - 1 : year;
+}
+
+std::chrono::year_month_day TodayLocal() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return std::chrono::year_month_day{std::chrono::year{local.tm_year + 1900},
+                                       std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+                                       std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+}
+
+Config ReadConfig(const std::filesystem::path& path, std::chrono::year_month_day today) {
+    const IniFile ini = IniFile::Parse(ReadText(path).value_or(std::string()));
+    const std::string dir = DefaultConfigDir();
+    Config c;
+    c.ListDir = TextKey(ini, kDirectories, "Perech", dir);
+    c.IsDir = TextKey(ini, kDirectories, "IS", dir);
+    c.ProtocolDir = TextKey(ini, kDirectories, "Protokol", dir);
+    c.KorrPens = UpperRu(TextKey(ini, kVeltran, "KORR&PENS", "FALSE"));
+    c.PeriodMode = UpperRu(TextKey(ini, kVeltran, "Periods", "BOUND"));
+    c.Year = IntKey(ini, kVeltran, "Year", DefaultYear(today));
+    return c;
+}
+
+void WriteConfig(const std::filesystem::path& path, const ConfigEntries& entries) {
+    IniFile ini = IniFile::Parse(ReadText(path).value_or(std::string()));
+    ini.Set(kDirectories, "Perech", entries.ListDir);
+    ini.Set(kDirectories, "IS", entries.IsDir);
+    ini.Set(kDirectories, "Protokol", entries.ProtocolDir);
+    ini.Set(kVeltran, "Year", entries.Year);
+    ini.Set(kVeltran, "KORR&PENS", entries.KorrPens);
+    if (entries.PeriodMode) ini.Set(kVeltran, "Periods", *entries.PeriodMode);
+
+    const std::string text = ini.Text();
+    errno = 0;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+    }
+    if (!out) {
+        std::string message = "Не удалось записать файл конфигурации " + path.string();
+        if (errno != 0) message += ": " + std::generic_category().message(errno);
+        throw ConfigWriteError(message);
+    }
+}
+
+void WriteConfig(const std::filesystem::path& path, const Config& config) {
+    WriteConfig(path,
+                ConfigEntries{config.ListDir, config.IsDir, config.ProtocolDir,
+                              std::to_string(config.Year), config.KorrPens, config.PeriodMode});
+}
+
+std::filesystem::path ConfigPathBesideExecutable(const char* argv0) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+#ifdef _WIN32
+    wchar_t buffer[32768];
+    const DWORD n = GetModuleFileNameW(nullptr, buffer, static_cast<DWORD>(std::size(buffer)));
+    if (n > 0 && n < std::size(buffer)) return fs::path(buffer).parent_path() / kConfigFileName;
+#else
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && !self.empty()) return self.parent_path() / kConfigFileName;
+#endif
+    fs::path exe = argv0 ? fs::path(argv0) : fs::path();
+    exe = fs::absolute(exe, ec);
+    return exe.parent_path() / kConfigFileName;
+}
+
+}  // namespace veltran

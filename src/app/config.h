@@ -1,0 +1,68 @@
+#pragma once
+// The configuration file "VeltranConfig.ini" beside the executable: the three
+// directories, the reporting year, the period mode and the corrective/pension
+// switch. Read by the window and the batch run; written by the window.
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace veltran {
+
+inline constexpr const char* kConfigFileName = "VeltranConfig.ini";
+
+// The settings as read.
+struct Config {
+    std::string ListDir;      // [Directories] Perech
+    std::string IsDir;        // [Directories] IS
+    std::string ProtocolDir;  // [Directories] Protokol
+    std::string PeriodMode;   // [Veltran] Periods, upper-cased
+    std::string KorrPens;     // [Veltran] KORR&PENS, upper-cased
+    int Year = 0;             // [Veltran] Year
+};
+
+// What the window writes back: the year field's text as it stands (it may be
+// empty), and the period mode only when one of the period buttons is chosen.
+struct ConfigEntries {
+    std::string ListDir;
+    std::string IsDir;
+    std::string ProtocolDir;
+    std::string Year;
+    std::string KorrPens;
+    std::optional<std::string> PeriodMode;
+};
+
+// A configuration file that could not be written; the message names the file.
+class ConfigWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Default of the three directories: "c:\" on Windows, the user's home
+// directory elsewhere.
+std::string DefaultConfigDir();
+
+// The year before today's when today is in January to May, else today's year.
+int DefaultYear(std::chrono::year_month_day today);
+
+// Today's date on the local clock.
+std::chrono::year_month_day TodayLocal();
+
+// Reads the settings. A missing or unreadable file, section or key gives the
+// key's default; a file that is not valid UTF-8 is read as Windows-1251 (as
+// the file of a Windows installation is).
+Config ReadConfig(const std::filesystem::path& path, std::chrono::year_month_day today);
+
+// Writes the keys in the order Perech, IS, Protokol, Year, KORR&PENS, Periods,
+// creating what is missing and leaving every other line of the file as it is.
+// Throws ConfigWriteError when the file cannot be written.
+void WriteConfig(const std::filesystem::path& path, const ConfigEntries& entries);
+void WriteConfig(const std::filesystem::path& path, const Config& config);
+
+// "VeltranConfig.ini" in the directory of the running executable. `argv0` is
+// used only where the executable's own path cannot be asked for.
+std::filesystem::path ConfigPathBesideExecutable(const char* argv0);
+
+}  // namespace veltran
