@@ -27,12 +27,11 @@ public:
 // A node of a document, or a missing node that remembers what was asked for,
 // so that the error of its first use can name it. Cheap to copy; valid while
 // its document lives.
-// The remembered name is a view of the name passed to Child or
-// FirstDescendant: pass names that outlive the node (literals do).
 class XmlNode {
 public:
     XmlNode() = default;
-    XmlNode(pugi::xml_node node, std::string_view wanted = {}) : node_(node), wanted_(wanted) {}
+    XmlNode(pugi::xml_node node, std::string_view wanted = {})
+        : node_(node), wanted_(node ? std::string_view() : wanted) {}
 
     bool IsNull() const { return !node_; }
     explicit operator bool() const { return static_cast<bool>(node_); }
@@ -76,7 +75,7 @@ private:
     void RequirePresent() const;
 
     pugi::xml_node node_;
-    std::string_view wanted_;  // name asked for when the node is missing
+    std::string wanted_;  // name asked for when the node is missing (kept only then)
 };
 
 class XmlDocument {
