@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/batch.h"
+#include "app/config.h"
 #include "cli/options.h"
 #include "cli/progress_bar.h"
 #include "reconcile/run.h"
@@ -57,6 +59,33 @@ int Run(const veltran::cli::Options& o) {
     return errorsFound ? kErrorsFound : kNoErrors;
 }
 
+// A batch run as the window program's "/bpi" makes it, with the settings of the
+// given configuration file: every registration number, the file's mode and
+// switch.
+int RunWithConfig(const veltran::cli::Options& o) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(o.configFile, ec)) {
+        std::fprintf(stderr, "veltran-cli: the configuration file %s does not exist\n",
+                     o.configFile.c_str());
+        return kRunFailed;
+    }
+    const veltran::Config config = veltran::ReadConfig(o.configFile, veltran::TodayLocal());
+    if (auto message = veltran::MissingProtocolDirMessage(config)) {
+        std::fprintf(stderr, "veltran-cli: %s\n", message->c_str());
+        return kRunFailed;
+    }
+    veltran::cli::ProgressBar bar(stderr, !o.quiet && veltran::cli::IsTerminal(stderr));
+    veltran::BatchResult result =
+        veltran::RunBatch(config, &bar, &veltran::cli::ProgressBar::Callback);
+    bar.Finish();
+    for (const auto& name : result.ProtocolFiles) {
+        if (name.empty()) continue;
+        std::printf("%s\n", (fs::absolute(fs::path(config.ProtocolDir)) / name).string().c_str());
+    }
+    return result.ErrorsFound ? kErrorsFound : kNoErrors;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,7 +101,7 @@ int main(int argc, char** argv) {
         return kNoErrors;
     }
     try {
-        return Run(*options);
+        return options->configFile.empty() ? Run(*options) : RunWithConfig(*options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "veltran-cli: %s\n", e.what());
         return kRunFailed;

@@ -99,3 +99,63 @@ TEST(Cli, EmptyIndividualDataDirectoryGivesTheNoFilesPage) {
 
 }  // namespace
 }  // namespace veltran::test
+
+namespace veltran::test {
+namespace {
+
+const std::filesystem::path kExamples = ExamplesDir();
+
+TEST(Cli, ConfigFileRunsABatchOverEveryRegistrationNumber) {
+    TempDir dir;
+    auto protocols = dir.Sub("protocols");
+    const auto ini = dir.Path() / "VeltranConfig.ini";
+    WriteFile(ini, "[Directories]\nPerech=" + (kExamples / "lists").string() +
+                       "\nIS=" + (kExamples / "is").string() + "\nProtokol=" + protocols.string() +
+                       "\n[Veltran]\nYear=2010\nPeriods=fact\n");
+    CliResult r = RunCli({"--config", ini.string()});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, (protocols / "VELTRAN-2010-REGNO-066-019-002215.html").string() + "\n" +
+                         (protocols / "VELTRAN-2010-REGNO-066-019-003560.html").string() + "\n" +
+                         (protocols / "VELTRAN-2010-REGNO-066-019-004127.html").string() + "\n");
+    // The file's period mode is used: the actual-period line, not the boundary one.
+    const std::string protocol = ReadFile(protocols / "VELTRAN-2010-REGNO-066-019-004127.html");
+    EXPECT_NE(protocol.find(ToWindows1251("Сверка по фактическим периодам.")), std::string::npos);
+}
+
+TEST(Cli, ConfigFileThatDoesNotExistOrNamesAMissingProtocolDirectoryFails) {
+    TempDir dir;
+    CliResult missingFile = RunCli({"--config", (dir.Path() / "nothing.ini").string()});
+    EXPECT_EQ(missingFile.status, 2);
+    EXPECT_NE(missingFile.err.find("nothing.ini"), std::string::npos) << missingFile.err;
+
+    const auto ini = dir.Path() / "VeltranConfig.ini";
+    const std::string gone = (dir.Path() / "gone").string();
+    WriteFile(ini, "[Directories]\nProtokol=" + gone + "\n[Veltran]\nYear=2010\n");
+    CliResult missingDir = RunCli({"--config", ini.string()});
+    EXPECT_EQ(missingDir.status, 2);
+    EXPECT_NE(missingDir.err.find("В конфигурационном файле задан неверный путь для сохранения "
+                                  "протокола сверки! " +
+                                  gone + " -такого каталога не существует!"),
+              std::string::npos)
+        << missingDir.err;
+}
+
+TEST(Cli, KorrPensRunsTheCorrectiveDriver) {
+    // The examples hold initial data only: nothing qualifies for this driver.
+    TempDir dir;
+    auto protocols = dir.Sub("protocols");
+    CliResult r = RunCli({"--list-dir", (kExamples / "lists").string(), "--is-dir",
+                          (kExamples / "is").string(), "--protocol-dir", protocols.string(),
+                          "--year", "2010", "--korr-pens"});
+    EXPECT_EQ(r.status, 1);
+    const auto page = protocols / "VELTRAN-2010-REGNO-.html";
+    EXPECT_EQ(r.out, page.string() + "\n");
+    const std::string text = ReadFile(page);
+    EXPECT_NE(text.find(ToWindows1251("<br/>Сверка КОРРЕКТИРУЮЩИХ и/или ПЕНСИОННЫХ сведений.")),
+              std::string::npos);
+    EXPECT_NE(text.find(ToWindows1251("Отчетный период: <b>2010</b><br/><br/>")),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace veltran::test
