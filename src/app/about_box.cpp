@@ -58,6 +58,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(443, 184);
+    if (parent) setFont(parent->font());  // a dialog window does not inherit it
 
     auto* panel = new QFrame(this);
     panel->setGeometry(8, 8, 427, 168);
