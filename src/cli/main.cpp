@@ -11,6 +11,7 @@
 #include "app/config.h"
 #include "cli/options.h"
 #include "cli/progress_bar.h"
+#include "cli/terminal_text.h"
 #include "reconcile/run.h"
 
 namespace {
@@ -103,7 +104,8 @@ int main(int argc, char** argv) {
     try {
         return options->configFile.empty() ? Run(*options) : RunWithConfig(*options);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "veltran-cli: %s\n", e.what());
+        // The message may quote a value from an employer's file.
+        std::fprintf(stderr, "veltran-cli: %s\n", veltran::cli::TerminalSafe(e.what()).c_str());
         return kRunFailed;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cli/terminal_text.h"
+
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -63,7 +65,7 @@ void ProgressBar::Show(int min, int max, int pos, const std::string& text) {
         line = "[" + std::string(filled, '#') + std::string(kBar - filled, '.') + "] " +
                std::to_string(pos - min + 1) + "/" + std::to_string(max - min) + " ";
     }
-    line += text;
+    line += TerminalSafe(text);  // file names come from the employers
     std::fprintf(out_, "\r\033[K%s", FitColumns(line, width).c_str());
     std::fflush(out_);
     drawn_ = true;

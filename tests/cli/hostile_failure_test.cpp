@@ -116,6 +116,28 @@ TEST(HostileFailure, EveryFailureThatEndsTheRunNamesFileElementAndValue) {
     }
 }
 
+TEST(HostileFailure, ControlCharactersOfAQuotedValueAreShownNotSentToTheTerminal) {
+    RunDirs dirs;
+    WriteFile(dirs.is / "is.xml", IsFile(kRegNum, "ООО Добро", {Person{}}));
+    // Retitles the window, clears the screen, then the same by the one-byte
+    // introducer U+009B.
+    const std::string hostile =
+        "\x1B]0;pwned\x07\x1B[2J\xC2\x9B"
+        "2J";
+    WriteFile(dirs.lists / "list.xml",
+              Replaced(ListFile(kRegNum, {Person{}}), "<Позиция ДатаНач=\"01.01.2010\">",
+                       "<Позиция ДатаНач=\"" + hostile + "\">"));
+    CliResult r = dirs.Run();
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_TRUE(Contains(r.err,
+                         "\"\\x1B]0;pwned\\x07\\x1B[2J\\x9B"
+                         "2J\""))
+        << r.err;
+    EXPECT_FALSE(Contains(r.err, "\x1B"));
+    EXPECT_FALSE(Contains(r.err, "\x07"));
+    EXPECT_FALSE(Contains(r.err, "\xC2\x9B"));
+}
+
 TEST(HostileFailure, AProtocolFileThatCannotBeWrittenEndsTheRunNamingIt) {
     RunDirs dirs;
     WriteFile(dirs.is / "is.xml", IsFile(kRegNum, "ООО Добро", {Person{}}));
