@@ -2,10 +2,20 @@
 
 #include <unicode/ucnv.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <new>
 #include <system_error>
+#include <utility>
 
 namespace veltran {
 
@@ -35,12 +45,19 @@ std::string_view TrimXmlSpace(std::string_view text) {
 }
 
 // pugixml names are NUL-terminated; compares without measuring them first.
+// Most names differ within their first two bytes (a Cyrillic letter), which
+// are looked at before the full comparison. Names asked for hold no NUL.
 bool NameIs(const char* nodeName, std::string_view name) {
+    if (name.empty()) return *nodeName == '\0';
+    if (nodeName[0] != name[0]) return false;
+    if (name.size() > 1 && nodeName[1] != name[1]) return false;
     return std::strncmp(nodeName, name.data(), name.size()) == 0 && nodeName[name.size()] == '\0';
 }
 
+// The name first: most nodes fail it, and only elements and processing
+// instructions have names to pass it.
 bool IsElementNamed(pugi::xml_node node, std::string_view name) {
-    return node.type() == pugi::node_element && NameIs(node.name(), name);
+    return NameIs(node.name(), name) && node.type() == pugi::node_element;
 }
 
 // Visits every node below `top` in document order, without recursion (the
@@ -61,6 +78,45 @@ void ForEachDescendant(pugi::xml_node top, Visit visit) {
 }
 
 // --- Decoding ---------------------------------------------------------------
+
+char* AllocateBuffer(std::size_t size) {
+    return static_cast<char*>(pugi::get_memory_allocation_function()(size ? size : 1));
+}
+
+void FreeBuffer(char* buffer) {
+    pugi::get_memory_deallocation_function()(buffer);
+}
+
+// Decoded text in a buffer of pugixml's allocator, so that a document can
+// take it over and parse it in place instead of copying it.
+class ParseBuffer {
+public:
+    ParseBuffer() = default;
+    explicit ParseBuffer(std::size_t capacity) : data_(AllocateBuffer(capacity)) {
+        if (!data_) throw std::bad_alloc();
+    }
+    ParseBuffer(const ParseBuffer&) = delete;
+    ParseBuffer& operator=(const ParseBuffer&) = delete;
+    ParseBuffer& operator=(ParseBuffer&& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        return *this;
+    }
+    ~ParseBuffer() {
+        if (data_) FreeBuffer(data_);
+    }
+
+    char* Data() const { return data_; }
+    std::size_t Size() const { return size_; }
+    void SetSize(std::size_t size) { size_ = size; }
+    std::string_view View() const { return {data_, size_}; }
+    // Hands the buffer over to a document, which frees it.
+    char* Release() { return std::exchange(data_, nullptr); }
+
+private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
 
 bool HasZeroByte(std::uint64_t v) {
     return ((v - 0x0101010101010101ULL) & ~v & 0x8080808080808080ULL) != 0;
@@ -90,8 +146,11 @@ bool IsValidUtf8(std::string_view text) {
         } else if (c < 0xC2) {
             return false;  // a continuation byte out of place, or an overlong form
         } else if (c < 0xE0) {
-            if (n - i < 2 || !continuation(i + 1)) return false;
-            i += 2;
+            // Cyrillic words are runs of two-byte forms: stay here while one lasts.
+            do {
+                if (n - i < 2 || !continuation(i + 1)) return false;
+                i += 2;
+            } while (i < n && s[i] >= 0xC2 && s[i] < 0xE0);
         } else if (c < 0xF0) {
             if (n - i < 3 || !continuation(i + 1) || !continuation(i + 2)) return false;
             const unsigned b = s[i + 1];
@@ -189,21 +248,10 @@ struct ConverterCloser {
 };
 using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
-// Converts to UTF-8 with ICU, stopping at the first byte sequence that does
-// not decode. Returns the reason on failure, empty on success.
-std::string ConvertToUtf8(const std::string& encoding, std::string_view bytes, std::string& out) {
-    const std::string unknown = "неизвестная кодировка «" + encoding + "»";
-    if (!IsEncodingName(encoding)) return unknown;
-    UErrorCode status = U_ZERO_ERROR;
-    ConverterPtr source(ucnv_open(encoding.c_str(), &status));
-    if (U_FAILURE(status) || !source) return unknown;
-    ConverterPtr target(ucnv_open("UTF-8", &status));
-    if (U_FAILURE(status) || !target) return "не удалось открыть преобразователь UTF-8";
-    ucnv_setToUCallBack(source.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    ucnv_setFromUCallBack(target.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                          &status);
-    if (U_FAILURE(status)) return unknown;
-
+// Converts `bytes` with an open source converter (stop on error) to UTF-8.
+// False when a byte sequence does not decode.
+bool ConvertWithIcu(UConverter* source, UConverter* target, std::string_view bytes,
+                    std::string& out) {
     // Cyrillic single-byte text grows to two bytes a character.
     out.resize(bytes.size() * 2 + 16);
     UChar pivot[1024];
@@ -216,9 +264,9 @@ std::string ConvertToUtf8(const std::string& encoding, std::string_view bytes, s
     for (;;) {
         char* dst = out.data() + written;
         char* dstBegin = dst;
-        status = U_ZERO_ERROR;
-        ucnv_convertEx(target.get(), source.get(), &dst, out.data() + out.size(), &src, srcEnd,
-                       pivot, &pivotSource, &pivotTarget, pivot + 1024, reset, true, &status);
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_convertEx(target, source, &dst, out.data() + out.size(), &src, srcEnd, pivot,
+                       &pivotSource, &pivotTarget, pivot + 1024, reset, true, &status);
         reset = false;
         written += static_cast<std::size_t>(dst - dstBegin);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
@@ -227,27 +275,115 @@ std::string ConvertToUtf8(const std::string& encoding, std::string_view bytes, s
         }
         if (U_FAILURE(status)) {
             out.clear();
-            return "байты файла не соответствуют кодировке «" + encoding + "»";
+            return false;
         }
         break;
     }
     out.resize(written);
-    if (out.find('\0') != std::string::npos) {
-        out.clear();
+    return true;
+}
+
+// The UTF-8 text of each byte of a single-byte code page, taken from ICU's own
+// converter one byte at a time. Such a converter keeps no state between bytes,
+// so decoding a file through the table gives exactly what ICU gives for the
+// whole file, without ICU's detour through UTF-16 for every character.
+struct ByteTable {
+    // A length no file reaches: a byte that does not decode adds it to the
+    // measured length of the text, so one sum tells both.
+    static constexpr std::uint64_t kUndecodable = std::uint64_t{1} << 48;
+
+    std::array<std::uint32_t, 256> text{};  // the UTF-8 bytes, in memory order
+    std::array<std::uint64_t, 256> length{};
+};
+
+std::shared_ptr<const ByteTable> MakeByteTable(UConverter* source, UConverter* target) {
+    auto table = std::make_shared<ByteTable>();
+    std::string text;
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        if (!ConvertWithIcu(source, target, std::string_view(&c, 1), text)) {
+            table->length[byte] = ByteTable::kUndecodable;
+            continue;
+        }
+        if (text.empty() || text.size() > sizeof(std::uint32_t)) return nullptr;
+        std::memcpy(&table->text[byte], text.data(), text.size());
+        table->length[byte] = text.size();
+    }
+    return table;
+}
+
+// Tables by ICU's canonical converter name, shared by the threads that load
+// files; their number is bounded by the converters ICU knows.
+std::shared_ptr<const ByteTable> ByteTableOf(UConverter* source, UConverter* target) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const ByteTable>, std::less<>> tables;
+    UErrorCode status = U_ZERO_ERROR;
+    const char* name = ucnv_getName(source, &status);
+    if (U_FAILURE(status) || !name) return nullptr;
+    const std::lock_guard<std::mutex> lock(mutex);
+    auto found = tables.find(std::string_view(name));
+    if (found != tables.end()) return found->second;
+    std::shared_ptr<const ByteTable> table = MakeByteTable(source, target);
+    tables.emplace(name, table);
+    return table;
+}
+
+bool ConvertWithTable(const ByteTable& table, std::string_view bytes, ParseBuffer& out) {
+    // Measured first, so that the text is allocated once at its final size.
+    std::uint64_t size = 0;
+    for (const char c : bytes) size += table.length[static_cast<unsigned char>(c)];
+    if (size >= ByteTable::kUndecodable) return false;
+    // Every character is copied as four bytes and the pointer moved by its
+    // length: three bytes of slack at the end take the last copy.
+    out = ParseBuffer(size + 3);
+    char* dst = out.Data();
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        std::memcpy(dst, &table.text[byte], sizeof(std::uint32_t));
+        dst += table.length[byte];
+    }
+    out.SetSize(size);
+    return true;
+}
+
+// Converts to UTF-8 with ICU, stopping at the first byte sequence that does
+// not decode. Returns the reason on failure, empty on success.
+std::string ConvertToUtf8(const std::string& encoding, std::string_view bytes, ParseBuffer& out) {
+    const std::string unknown = "неизвестная кодировка «" + encoding + "»";
+    if (!IsEncodingName(encoding)) return unknown;
+    UErrorCode status = U_ZERO_ERROR;
+    ConverterPtr source(ucnv_open(encoding.c_str(), &status));
+    if (U_FAILURE(status) || !source) return unknown;
+    ConverterPtr target(ucnv_open("UTF-8", &status));
+    if (U_FAILURE(status) || !target) return "не удалось открыть преобразователь UTF-8";
+    ucnv_setToUCallBack(source.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(target.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &status);
+    if (U_FAILURE(status)) return unknown;
+
+    std::shared_ptr<const ByteTable> table;
+    if (ucnv_getType(source.get()) == UCNV_SBCS) table = ByteTableOf(source.get(), target.get());
+    bool decoded = false;
+    if (table) {
+        decoded = ConvertWithTable(*table, bytes, out);
+    } else {
+        std::string text;
+        decoded = ConvertWithIcu(source.get(), target.get(), bytes, text);
+        if (decoded) {
+            out = ParseBuffer(text.size());
+            std::memcpy(out.Data(), text.data(), text.size());
+            out.SetSize(text.size());
+        }
+    }
+    if (!decoded) return "байты файла не соответствуют кодировке «" + encoding + "»";
+    if (out.View().find('\0') != std::string_view::npos) {
+        out = ParseBuffer();
         return "файл содержит нулевой символ";
     }
     return {};
 }
 
 // --- Loading ----------------------------------------------------------------
-
-char* AllocateBuffer(std::size_t size) {
-    return static_cast<char*>(pugi::get_memory_allocation_function()(size ? size : 1));
-}
-
-void FreeBuffer(char* buffer) {
-    pugi::get_memory_deallocation_function()(buffer);
-}
 
 // Parses a buffer of the allocator of pugixml holding the raw bytes of a
 // file; the document takes the buffer over whatever happens. Returns the
@@ -263,11 +399,13 @@ std::string ParseOwnedBuffer(pugi::xml_document& doc, char* buffer, std::size_t 
         }
         result = doc.load_buffer_inplace_own(buffer, size, kParseFlags, pugi::encoding_utf8);
     } else {
-        std::string decoded;
+        ParseBuffer decoded;
         std::string error = ConvertToUtf8(encoding.name, bytes.substr(encoding.bomSize), decoded);
         FreeBuffer(buffer);
         if (!error.empty()) return error;
-        result = doc.load_buffer(decoded.data(), decoded.size(), kParseFlags, pugi::encoding_utf8);
+        const std::size_t decodedSize = decoded.Size();
+        result = doc.load_buffer_inplace_own(decoded.Release(), decodedSize, kParseFlags,
+                                             pugi::encoding_utf8);
     }
     if (!result) {
         std::string error = "не является правильным XML: ";
@@ -418,7 +556,36 @@ XmlNode XmlDocument::Root() const {
     return XmlNode(doc_->document_element());
 }
 
+namespace {
+
+std::atomic<std::size_t> filesLoaded{0};
+
+// A loaded file takes a few megabytes (its bytes, its decoded text, its
+// nodes) that are freed before the next file. By default glibc hands such
+// memory back to the system after each file and the next file faults it in
+// afresh, page by page, which cost a third of a run's time. Freed memory is
+// kept for reuse instead: the peak stays what the largest moment needs.
+void KeepFreedMemoryForReuse() {
+#ifdef __GLIBC__
+    static const bool done = [] {
+        constexpr int kKeep = 256 << 20;
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, kKeep);
+        return true;
+    }();
+    (void)done;
+#endif
+}
+
+}  // namespace
+
+std::size_t XmlFilesLoaded() {
+    return filesLoaded.load();
+}
+
 XmlDocument LoadXmlDocument(const std::filesystem::path& path) {
+    ++filesLoaded;
+    KeepFreedMemoryForReuse();
     XmlDocument document;
     try {
         std::error_code ec;
@@ -496,9 +663,9 @@ std::optional<std::string> DecodeXmlBytes(std::string_view bytes) {
         if (!IsValidUtf8(body)) return std::nullopt;
         return std::string(body);
     }
-    std::string decoded;
+    ParseBuffer decoded;
     if (!ConvertToUtf8(encoding.name, body, decoded).empty()) return std::nullopt;
-    return decoded;
+    return std::string(decoded.View());
 }
 
 }  // namespace veltran

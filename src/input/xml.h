@@ -8,12 +8,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 namespace veltran {
 
@@ -97,6 +96,10 @@ private:
 // Loads a file. Never throws: a file that cannot be read, decoded or parsed
 // gives a document without a root.
 XmlDocument LoadXmlDocument(const std::filesystem::path& path);
+
+// How many times LoadXmlDocument was called in this process, from any thread.
+// Lets tests check that a run loads each input file no more often than it must.
+std::size_t XmlFilesLoaded();
 
 // The same for bytes already in memory.
 XmlDocument ParseXmlBytes(std::string_view bytes);
