@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "input/xml.h"
+#include "records/in_order.h"
 #include "records/text.h"
 
 namespace veltran {
@@ -44,19 +45,18 @@ struct Placement {
     std::unordered_map<std::string, TPredpr*> byRegNum;
 };
 
-void OpenEnterprise(Placement& placement, const XmlNode& root, const std::string& regNum,
-                    std::string path) {
-    auto predpr = std::make_unique<TPredpr>();
-    predpr->NameOrg = root.FirstDescendant("НаименованиеОрганизации").Text();
-    predpr->RegNum = regNum;
-    predpr->FilesIS.push_back(std::move(path));
-    placement.byRegNum.emplace(regNum, predpr.get());
-    placement.enterprises.push_back(std::move(predpr));
-}
+// What one individual-data file says about itself, read on any thread.
+struct IsFileFacts {
+    bool loaded = false;  // the file was looked at (and is reported)
+    bool qualifies = false;
+    std::string regNum;
+    std::string path;
+    std::optional<std::string> nameOrg;  // nothing when it cannot be read
+};
 
-// Examines one individual-data file and places it when it qualifies. Any
-// XmlError or other failure is left to the caller, which skips the file.
-void ExamineIsFile(Placement& placement, const std::string& runRegNum,
+// Reads the facts of one loaded file. Any XmlError or other failure is left
+// to the caller: such a file does not qualify.
+void ExamineIsFile(IsFileFacts& facts, const std::string& runRegNum,
                    const std::filesystem::path& path, const XmlDocument& doc, int year,
                    DataKind kind) {
     const XmlNode root = doc.Root();
@@ -88,25 +88,62 @@ void ExamineIsFile(Placement& placement, const std::string& runRegNum,
                                : dataType == "ПЕНСИОННАЯ" || correction == "КОРРЕКТИРУЮЩАЯ";
     if (!qualifies) return;
 
-    const std::string regNum = regNumElement.Text();
+    std::string regNum = regNumElement.Text();
     std::string pathText = Utf8FromPath(path);
-    if (!runRegNum.empty()) {
-        if (regNum != runRegNum) return;
-        if (placement.enterprises.empty()) {
-            OpenEnterprise(placement, root, regNum, std::move(pathText));
-        } else {
-            placement.enterprises.front()->FilesIS.push_back(std::move(pathText));
-        }
-        return;
+    if (!runRegNum.empty() && regNum != runRegNum) return;
+    // Needed only by the file that opens an enterprise; a file that cannot
+    // give it is skipped then.
+    try {
+        facts.nameOrg = root.FirstDescendant("НаименованиеОрганизации").Text();
+    } catch (const std::exception&) {
+        facts.nameOrg.reset();
     }
-    auto found = placement.byRegNum.find(regNum);
-    if (found != placement.byRegNum.end()) {
-        found->second->FilesIS.push_back(std::move(pathText));
-    } else {
-        OpenEnterprise(placement, root, regNum, std::move(pathText));
-    }
+    facts.regNum = std::move(regNum);
+    facts.path = std::move(pathText);
+    facts.qualifies = true;
 }
 
+// Loads and examines the file `name` of `isDir`.
+IsFileFacts LoadIsFile(const std::filesystem::path& isDir, const std::string& name,
+                       const std::string& runRegNum, int year, DataKind kind) {
+    IsFileFacts facts;
+    try {
+        const std::filesystem::path path = isDir / PathFromUtf8(name);
+        const XmlDocument doc = LoadXmlDocument(path);
+        facts.loaded = true;
+        ExamineIsFile(facts, runRegNum, path, doc, year, kind);
+    } catch (const std::exception&) {
+        facts.qualifies = false;
+    }
+    return facts;
+}
+
+// Places a qualifying file: into the enterprise of its number, or into a new
+// enterprise at the end of the collection.
+void PlaceIsFile(Placement& placement, const std::string& runRegNum, IsFileFacts& facts) {
+    if (!facts.qualifies) return;
+    TPredpr* predpr = nullptr;
+    if (!runRegNum.empty()) {
+        if (!placement.enterprises.empty()) predpr = placement.enterprises.front().get();
+    } else if (auto found = placement.byRegNum.find(facts.regNum);
+               found != placement.byRegNum.end()) {
+        predpr = found->second;
+    }
+    if (predpr) {
+        predpr->FilesIS.push_back(std::move(facts.path));
+        return;
+    }
+    if (!facts.nameOrg) return;  // a file that cannot name its enterprise opens none
+    auto created = std::make_unique<TPredpr>();
+    created->NameOrg = std::move(*facts.nameOrg);
+    created->RegNum = facts.regNum;
+    created->FilesIS.push_back(std::move(facts.path));
+    placement.byRegNum.emplace(std::move(facts.regNum), created.get());
+    placement.enterprises.push_back(std::move(created));
+}
+
+// Files are loaded and examined two at a time; reports and placement follow
+// in listing order, as if one file were done after the other.
 std::optional<EnterpriseList> FindFiles(const std::string& regNum,
                                         const std::filesystem::path& isDir, int year,
                                         ProgressCallback callback, void* sink, DataKind kind) {
@@ -115,17 +152,18 @@ std::optional<EnterpriseList> FindFiles(const std::string& regNum,
     Report(callback, sink, 0, 0, 0, kFilesFound);
     Placement placement;
     const int count = static_cast<int>(names.size());
-    for (int i = 0; i < count; ++i) {
-        const std::string& name = names[static_cast<std::size_t>(i)];
-        try {
-            const std::filesystem::path path = isDir / PathFromUtf8(name);
-            const XmlDocument doc = LoadXmlDocument(path);
-            Report(callback, sink, 0, count, i, "Поиск ИС: " + name);
-            ExamineIsFile(placement, regNum, path, doc, year, kind);
-        } catch (const std::exception&) {
-            // A file that cannot be examined is not one of the run's files.
-        }
-    }
+    RunInOrder<IsFileFacts>(
+        names.size(),
+        [&](std::size_t i) { return LoadIsFile(isDir, names[i], regNum, year, kind); },
+        [&](std::size_t i, IsFileFacts facts) {
+            if (!facts.loaded) return;
+            try {
+                Report(callback, sink, 0, count, static_cast<int>(i), "Поиск ИС: " + names[i]);
+                PlaceIsFile(placement, regNum, facts);
+            } catch (const std::exception&) {
+                // A file that cannot be examined is not one of the run's files.
+            }
+        });
     return std::move(placement.enterprises);
 }
 
@@ -135,34 +173,51 @@ struct ListHeader {
     std::string type;
 };
 
-// Examines one List file for every enterprise. Reading stops at the first
-// broken "Перечень": what earlier elements did to the enterprises stays, the
-// rest of the file is never looked at.
-void ExamineListFile(EnterpriseList& enterprises, const std::filesystem::path& path,
-                     const std::string& name, const XmlDocument& doc) {
-    const std::vector<XmlNode> lists = doc.Root().Descendants("Перечень");
-    if (lists.empty() || enterprises.empty()) return;
-
-    // Headers are read once, in the order the enterprise loop would first
-    // ask for them; that loop is the same for every enterprise, so the first
-    // enterprise meets a broken element before any other enterprise is seen.
+// The "Перечень" headers of one List file, read on any thread. Reading stops
+// at the first broken "Перечень": the headers before it still count, the rest
+// of the file is never looked at.
+struct ListFileFacts {
+    bool loaded = false;    // the file was looked at (and is reported)
+    bool examined = false;  // its "Перечень" elements could be listed
     std::vector<ListHeader> headers;
-    headers.reserve(lists.size());
     bool broken = false;
-    for (const XmlNode& list : lists) {
-        try {
-            ListHeader header;
-            header.regNum = list.FirstChildNode().RequiredAttribute("РегНомер");
-            header.type = list.RequiredAttribute("Тип");
-            headers.push_back(std::move(header));
-        } catch (const XmlError&) {
-            broken = true;
-            break;
-        }
-    }
+};
 
+ListFileFacts LoadListFile(const std::filesystem::path& listDir, const std::string& name) {
+    ListFileFacts facts;
+    try {
+        const XmlDocument doc = LoadXmlDocument(listDir / PathFromUtf8(name));
+        facts.loaded = true;
+        const std::vector<XmlNode> lists = doc.Root().Descendants("Перечень");
+        facts.headers.reserve(lists.size());
+        for (const XmlNode& list : lists) {
+            try {
+                ListHeader header;
+                header.regNum = list.FirstChildNode().RequiredAttribute("РегНомер");
+                header.type = list.RequiredAttribute("Тип");
+                facts.headers.push_back(std::move(header));
+            } catch (const XmlError&) {
+                facts.broken = true;
+                break;
+            }
+        }
+        facts.examined = true;
+    } catch (const std::exception&) {
+        facts.headers.clear();
+        facts.examined = false;
+    }
+    return facts;
+}
+
+// Applies one List file's headers to every enterprise. The headers are those
+// the enterprise loop would ask for, in its order; that loop is the same for
+// every enterprise, so the first enterprise meets a broken element before any
+// other enterprise is seen.
+void ApplyListFile(EnterpriseList& enterprises, const std::filesystem::path& path,
+                   const std::string& name, const ListFileFacts& facts) {
+    if (!facts.examined) return;
     for (auto& predpr : enterprises) {
-        for (const ListHeader& header : headers) {
+        for (const ListHeader& header : facts.headers) {
             if (header.regNum != predpr->RegNum) continue;
             if (header.type == "ИСХОДНЫЙ") {
                 if (predpr->FilePerech.empty()) {
@@ -174,7 +229,7 @@ void ExamineListFile(EnterpriseList& enterprises, const std::filesystem::path& p
                 AddError(*predpr, "blue", "Внимание! КОРРЕКТИРУЮЩИЙ тип Перечня! " + name);
             }
         }
-        if (broken) return;
+        if (facts.broken) return;
     }
 }
 
@@ -223,17 +278,19 @@ void FindListFiles(EnterpriseList& enterprises, const std::filesystem::path& lis
     if (!ListXmlFiles(listDir, names)) return;
     Report(callback, sink, 0, 0, 0, kFilesFound);
     const int count = static_cast<int>(names.size());
-    for (int i = 0; i < count; ++i) {
-        const std::string& name = names[static_cast<std::size_t>(i)];
-        try {
-            const std::filesystem::path path = listDir / PathFromUtf8(name);
-            const XmlDocument doc = LoadXmlDocument(path);
-            Report(callback, sink, 0, count, i, "Поиск Перечня: " + name);
-            ExamineListFile(enterprises, path, name, doc);
-        } catch (const std::exception&) {
-            // A List file that cannot be examined is passed over.
-        }
-    }
+    // Files are loaded two at a time; reports and their effect on the
+    // enterprises follow in listing order.
+    RunInOrder<ListFileFacts>(
+        names.size(), [&](std::size_t i) { return LoadListFile(listDir, names[i]); },
+        [&](std::size_t i, const ListFileFacts& facts) {
+            if (!facts.loaded) return;
+            try {
+                Report(callback, sink, 0, count, static_cast<int>(i), "Поиск Перечня: " + names[i]);
+                ApplyListFile(enterprises, listDir / PathFromUtf8(names[i]), names[i], facts);
+            } catch (const std::exception&) {
+                // A List file that cannot be examined is passed over.
+            }
+        });
 }
 
 }  // namespace veltran
