@@ -1,12 +1,17 @@
 #include "reconcile/run.h"
 
+#include <exception>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "input/discovery.h"
 #include "input/list_reader.h"
 #include "protocol/protocol.h"
+#include "protocol/protocol_text.h"
 #include "reconcile/reconcile.h"
 #include "reconcile/results.h"
+#include "records/in_order.h"
 
 namespace veltran {
 
@@ -33,8 +38,78 @@ struct RunParams {
     ProgressCallback callback = nullptr;
 };
 
+// What became of one enterprise. Everything the driver must do with it in
+// collection order (failures, the repeated-number page, files) is kept here,
+// so that enterprises can be worked on two at a time.
+struct EnterpriseOutcome {
+    std::exception_ptr readFailure;  // reading its List or individual data failed
+    std::vector<TError_RegNum> errorsRegNum;
+    bool errorsFound = false;
+    std::string protocolText;         // UTF-8; written only when the flag asks for it
+    std::exception_ptr laterFailure;  // reconciliation or protocol text failed
+};
+
+// Reads one enterprise exactly as ReadPerech reads each of its collection.
+void ReadEnterprise(std::unique_ptr<TPredpr>& predpr, int year) {
+    EnterpriseList one;
+    one.push_back(std::move(predpr));
+    ReadPerech(one, year);
+    predpr = std::move(one.front());
+}
+
+// Steps 7 and 8b to 8e for one enterprise, and the text of its protocol.
+// The enterprise's records are released at the end: nothing later reads them,
+// and a large run then holds only the enterprises in hand.
+EnterpriseOutcome WorkOnEnterprise(const DriverMode& mode, const RunParams& p,
+                                   std::unique_ptr<TPredpr>& slot) {
+    EnterpriseOutcome outcome;
+    try {
+        ReadEnterprise(slot, p.year);
+    } catch (...) {
+        outcome.readFailure = std::current_exception();
+        slot.reset();
+        return outcome;
+    }
+    TPredpr& predpr = *slot;
+    if (!predpr.ErrorsRegNum.empty()) {
+        outcome.errorsRegNum = std::move(predpr.ErrorsRegNum);
+        slot.reset();
+        return outcome;
+    }
+    try {
+        const bool hasList = !predpr.FilePerech.empty();
+        if (hasList) {
+            for (auto& person : predpr.LgotnikiIS) BuildPeriodsByCode(*person);
+            for (auto& person : predpr.LgotnikiPerech) BuildPeriodsByCode(*person);
+        }
+        TVeltran result;
+        result.KorrPensMode = mode.korrPens;
+        if (hasList) {
+            Reconcile(result, predpr, p.year);
+        } else {
+            outcome.errorsFound = true;
+        }
+        if (HasErrors(result, p.periodMode)) outcome.errorsFound = true;
+        if (p.writeProtocolFlag == 1) {
+            outcome.protocolText = BuildProtocolText(p.periodMode, p.korrPensFlag, predpr, result,
+                                                     p.year, TodayText());
+        }
+    } catch (...) {
+        outcome.laterFailure = std::current_exception();
+    }
+    slot.reset();
+    return outcome;
+}
+
 // The road both drivers follow: discovery, the error pages, List discovery and
 // reading, then one protocol per enterprise in collection order.
+//
+// Reading, reconciling and building the protocol text of the enterprises run
+// two at a time; the files are written afterwards, in collection order. The
+// outcome is that of doing one enterprise after the other: all reading comes
+// before any protocol, so the first enterprise whose reading fails ends the
+// run before a file is written; then protocols are written up to the first
+// enterprise with repeated insurance numbers, whose page ends the run.
 std::vector<std::string> RunDriver(const DriverMode& mode, const RunParams& p, bool& errorsFound) {
     Report(p.callback, p.sink, 0, 0, 0, "Поиск файлов ИС...");
     std::optional<EnterpriseList> found =
@@ -55,34 +130,36 @@ std::vector<std::string> RunDriver(const DriverMode& mode, const RunParams& p, b
 
     Report(p.callback, p.sink, 0, 0, 0, "Поиск файла Перечня...");
     FindListFiles(enterprises, p.listDir, p.callback, p.sink);
-    ReadPerech(enterprises, p.year);
 
-    for (std::size_t i = 0; i < enterprises.size(); ++i) {
-        TPredpr& predpr = *enterprises[i];
-        if (!predpr.ErrorsRegNum.empty()) {
+    std::vector<std::string> names;
+    names.reserve(enterprises.size());
+    for (const auto& predpr : enterprises)
+        names.push_back(ProtocolFileName(p.year, predpr->RegNum));
+
+    std::vector<EnterpriseOutcome> outcomes(enterprises.size());
+    RunInOrder<EnterpriseOutcome>(
+        enterprises.size(),
+        [&](std::size_t i) { return WorkOnEnterprise(mode, p, enterprises[i]); },
+        [&](std::size_t i, EnterpriseOutcome outcome) { outcomes[i] = std::move(outcome); });
+
+    for (const EnterpriseOutcome& outcome : outcomes) {
+        if (outcome.readFailure) std::rethrow_exception(outcome.readFailure);
+    }
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        EnterpriseOutcome& outcome = outcomes[i];
+        if (!outcome.errorsRegNum.empty()) {
             // Repeated insurance numbers stop the whole run; protocols already
             // written stay on disk but are not returned.
             errorsFound = true;
             return {WriteRepeatedNumberPage(mode.pages, p.periodMode, p.protocolDir, p.regNum,
-                                            p.year, predpr.ErrorsRegNum)};
+                                            p.year, outcome.errorsRegNum)};
         }
-        const bool hasList = !predpr.FilePerech.empty();
-        if (hasList) {
-            for (auto& person : predpr.LgotnikiIS) BuildPeriodsByCode(*person);
-            for (auto& person : predpr.LgotnikiPerech) BuildPeriodsByCode(*person);
-        }
-
-        TVeltran result;
-        result.KorrPensMode = mode.korrPens;
-        if (hasList) {
-            Reconcile(result, predpr, p.year);
-        } else {
-            errorsFound = true;
-        }
-        if (HasErrors(result, p.periodMode)) errorsFound = true;
+        if (outcome.errorsFound) errorsFound = true;
+        if (outcome.laterFailure) std::rethrow_exception(outcome.laterFailure);
         if (p.writeProtocolFlag == 1) {
-            protocolFiles[i] =
-                WriteProtocol(p.periodMode, p.korrPensFlag, predpr, result, p.protocolDir, p.year);
+            WriteProtocolFile(p.protocolDir, names[i], outcome.protocolText);
+            protocolFiles[i] = names[i];
+            outcome.protocolText = std::string();
         }
     }
     return protocolFiles;
