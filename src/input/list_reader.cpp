@@ -256,8 +256,36 @@ std::int32_t WorkedCount(const std::string& text, std::string_view element,
     return *value;
 }
 
+// What makes two periods of a named list the same period.
+struct PeriodKey {
+    TDate start;
+    TDate end;
+    std::string basis;
+    std::string code;
+    bool operator==(const PeriodKey&) const = default;
+};
+
+struct PeriodKeyHash {
+    std::size_t operator()(const PeriodKey& key) const {
+        std::size_t h = std::hash<TDate>{}(key.start);
+        for (std::size_t part : {std::hash<TDate>{}(key.end), std::hash<std::string>{}(key.basis),
+                                 std::hash<std::string>{}(key.code)}) {
+            h ^= part + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        }
+        return h;
+    }
+};
+
 void ReadWorker(TLgotnik& person, const XmlNode& worker, std::vector<TErrors>& messages,
                 const ListPlace& place) {
+    // The person's periods by key, each key to its first period, so that a
+    // worker listed with many periods is not scanned once per period.
+    std::unordered_map<PeriodKey, TWorkPeriod*, PeriodKeyHash> byKey;
+    for (const auto& existing : person.Periods) {
+        byKey.emplace(
+            PeriodKey{existing->DateBeg, existing->DateEnd, existing->OsnLgot, existing->PozSpiska},
+            existing.get());
+    }
     std::size_t number = 0;
     for (const XmlNode& period : worker.Children("ПериодРаботы")) {
         ++number;
@@ -277,12 +305,9 @@ void ReadWorker(TLgotnik& person, const XmlNode& worker, std::vector<TErrors>& m
 
         // The same period listed again (another subdivision, another share of
         // the rate): its rate joins the first one.
-        auto same = std::find_if(person.Periods.begin(), person.Periods.end(), [&](const auto& x) {
-            return x->DateBeg == fields->start && x->DateEnd == fields->end &&
-                   x->OsnLgot == fields->basis && x->PozSpiska == fields->code;
-        });
-        if (same != person.Periods.end()) {
-            (*same)->Stavka += fields->rate;
+        PeriodKey key{fields->start, fields->end, fields->basis, fields->code};
+        if (auto same = byKey.find(key); same != byKey.end()) {
+            same->second->Stavka += fields->rate;
             continue;
         }
 
@@ -297,6 +322,7 @@ void ReadWorker(TLgotnik& person, const XmlNode& worker, std::vector<TErrors>& m
         created->OtrabMes = WorkedCount(fields->months, "Месяцев", here);
         created->OtrabDay = WorkedCount(fields->days, "Дней", here);
         CalcKolDay(*created, fields->start, fields->end, fields->rate);
+        byKey.emplace(std::move(key), created.get());
         person.Periods.push_back(std::move(created));
     }
 }
