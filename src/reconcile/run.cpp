@@ -7,6 +7,7 @@
 
 #include "input/discovery.h"
 #include "input/list_reader.h"
+#include "input/xml.h"
 #include "protocol/protocol.h"
 #include "protocol/protocol_text.h"
 #include "reconcile/reconcile.h"
@@ -50,7 +51,16 @@ struct EnterpriseOutcome {
 };
 
 // Reads one enterprise exactly as ReadPerech reads each of its collection.
-void ReadEnterprise(std::unique_ptr<TPredpr>& predpr, int year) {
+// With `readAhead`, each of its files is loaded on a helper thread while the
+// one before is read.
+void ReadEnterprise(std::unique_ptr<TPredpr>& predpr, int year, bool readAhead) {
+    std::optional<XmlReadAhead> ahead;
+    if (readAhead && !predpr->FilePerech.empty()) {
+        // The order ReadPerech loads them in: the List, then the packs.
+        std::vector<std::filesystem::path> files{predpr->FilePerech};
+        files.insert(files.end(), predpr->FilesIS.begin(), predpr->FilesIS.end());
+        ahead.emplace(std::move(files));
+    }
     EnterpriseList one;
     one.push_back(std::move(predpr));
     ReadPerech(one, year);
@@ -61,10 +71,10 @@ void ReadEnterprise(std::unique_ptr<TPredpr>& predpr, int year) {
 // The enterprise's records are released at the end: nothing later reads them,
 // and a large run then holds only the enterprises in hand.
 EnterpriseOutcome WorkOnEnterprise(const DriverMode& mode, const RunParams& p,
-                                   std::unique_ptr<TPredpr>& slot) {
+                                   std::unique_ptr<TPredpr>& slot, bool readAhead) {
     EnterpriseOutcome outcome;
     try {
-        ReadEnterprise(slot, p.year);
+        ReadEnterprise(slot, p.year, readAhead);
     } catch (...) {
         outcome.readFailure = std::current_exception();
         slot.reset();
@@ -136,10 +146,12 @@ std::vector<std::string> RunDriver(const DriverMode& mode, const RunParams& p, b
     for (const auto& predpr : enterprises)
         names.push_back(ProtocolFileName(p.year, predpr->RegNum));
 
+    // A single enterprise leaves the second core to loading its files ahead.
+    const bool readAhead = enterprises.size() == 1;
     std::vector<EnterpriseOutcome> outcomes(enterprises.size());
     RunInOrder<EnterpriseOutcome>(
         enterprises.size(),
-        [&](std::size_t i) { return WorkOnEnterprise(mode, p, enterprises[i]); },
+        [&](std::size_t i) { return WorkOnEnterprise(mode, p, enterprises[i], readAhead); },
         [&](std::size_t i, EnterpriseOutcome outcome) { outcomes[i] = std::move(outcome); });
 
     for (const EnterpriseOutcome& outcome : outcomes) {
