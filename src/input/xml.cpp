@@ -62,19 +62,16 @@ bool IsElementNamed(pugi::xml_node node, std::string_view name) {
 
 // Visits every node below `top` in document order, without recursion (the
 // input may be nested arbitrarily deep). Stops when `visit` returns false.
+// pugixml's own walk follows its node links directly, which is several
+// times cheaper than a call into the library for every step.
 template <class Visit>
 void ForEachDescendant(pugi::xml_node top, Visit visit) {
-    pugi::xml_node current = top.first_child();
-    while (current) {
-        if (!visit(current)) return;
-        if (pugi::xml_node child = current.first_child()) {
-            current = child;
-            continue;
-        }
-        while (current != top && !current.next_sibling()) current = current.parent();
-        if (current == top) return;
-        current = current.next_sibling();
-    }
+    struct Walker : pugi::xml_tree_walker {
+        Visit& visit;
+        explicit Walker(Visit& v) : visit(v) {}
+        bool for_each(pugi::xml_node& node) override { return visit(node); }
+    } walker(visit);
+    top.traverse(walker);
 }
 
 // --- Decoding ---------------------------------------------------------------
