@@ -1,6 +1,7 @@
 #include "records/records.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string_view>
 
@@ -143,6 +144,12 @@ bool HasWorkedData(const TWorkPeriod& period) {
     return period.OtrabMes != 0 || period.OtrabDay != 0;
 }
 
+// a + b held within int, whatever the input's counts are.
+int SaturatedSum(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
 // Phase 1 test: same kind and rate, both or neither with worked data.
 bool SameKind(const TWorkPeriod& e, const TWorkPeriod& p) {
     if (e.OsnLgot != p.OsnLgot || e.PozSpiska != p.PozSpiska) return false;
@@ -178,8 +185,8 @@ void BuildPeriodsJoined(TLgotnik& person) {
                 continue;
             }
             if (e->Stavka > 1.0) e->Stavka = 1.0;
-            e->OtrabMes += p.OtrabMes;
-            e->OtrabDay += p.OtrabDay;
+            e->OtrabMes = SaturatedSum(e->OtrabMes, p.OtrabMes);  // counts come from the input
+            e->OtrabDay = SaturatedSum(e->OtrabDay, p.OtrabDay);
             done = true;
             break;
         }
