@@ -25,8 +25,9 @@ int Run(const veltran::cli::Options& o) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(o.protocolDir, ec)) {
-        std::fprintf(stderr, "veltran-cli: the protocol directory %s does not exist\n",
-                     o.protocolDir.c_str());
+        const bool exists = fs::exists(o.protocolDir, ec);
+        std::fprintf(stderr, "veltran-cli: the protocol directory %s %s\n", o.protocolDir.c_str(),
+                     exists ? "is not a directory" : "does not exist");
         return kRunFailed;
     }
 

@@ -156,7 +156,7 @@ TEST(HostileFailure, AProtocolFileThatCannotBeWrittenEndsTheRunNamingIt) {
     CliResult file = RunCli({"--list-dir", dirs.lists.string(), "--is-dir", dirs.is.string(),
                              "--protocol-dir", notADir.string(), "--year", "2010"});
     EXPECT_EQ(file.status, 2);
-    EXPECT_TRUE(Contains(file.err, notADir.string())) << file.err;
+    EXPECT_TRUE(Contains(file.err, notADir.string() + " is not a directory")) << file.err;
 }
 
 }  // namespace
