@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "records/failure.h"
@@ -102,10 +103,6 @@ std::string JoinCodes(std::vector<std::string> codes) {
     return joined;
 }
 
-bool Contains(const std::vector<std::string>& codes, const std::string& code) {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
 // --- One record -------------------------------------------------------------
 
 // The state of reading one "ИС_СЗВ-4-1" record: the person-level marks and
@@ -139,6 +136,11 @@ private:
     TDate StartDate() const { return ToDate(start_, "ДатаНачалаПериода", place_); }
     TDate EndDate() const { return ToDate(end_, "ДатаКонцаПериода", place_); }
 
+    void AddCode(const std::string& code) {
+        codes_.push_back(code);
+        codeSet_.insert(code);
+    }
+
     TLgotnik& person_;
     std::optional<TWarning_28PDRK>& warning28_;
     const IsRecordPlace& place_;
@@ -152,6 +154,9 @@ private:
     // Per work period.
     std::string start_, end_;
     std::vector<std::string> codes_;
+    // The same codes as a set: a period may carry any number of additional
+    // lines, and each line asks whether its code is already listed.
+    std::unordered_set<std::string> codeSet_;
     std::string mainConditionsCode_;
     std::string mainLongServiceCode_;
     std::string position_;
@@ -212,6 +217,7 @@ void RecordReader::ReadPeriod(const XmlNode& period) {
     end_ = endNode.Text();
 
     codes_.clear();
+    codeSet_.clear();
     if (XmlNode features = main.Child("ОсобенностиУчета")) ReadMainLine(features);
 
     if (XmlNode extra = period.Child("ДополнительныеСтроки")) {
@@ -227,7 +233,7 @@ void RecordReader::ReadMainLine(const XmlNode& features) {
     if (XmlNode code = conditions ? conditions.Child("ОснованиеОУТ") : XmlNode()) {
         mainConditionsCode_ = code.Text();
         if (!mainConditionsCode_.empty()) {
-            codes_.push_back(mainConditionsCode_);
+            AddCode(mainConditionsCode_);
             if (XmlNode pos = conditions.Child("ПозицияСписка")) position_ = UpperRu(pos.Text());
         }
     }
@@ -236,7 +242,7 @@ void RecordReader::ReadMainLine(const XmlNode& features) {
     if (XmlNode code = longService ? longService.Child("ОснованиеВЛ") : XmlNode()) {
         mainLongServiceCode_ = code.Text();
         if (!mainLongServiceCode_.empty()) {
-            codes_.push_back(mainLongServiceCode_);
+            AddCode(mainLongServiceCode_);
             if (XmlNode share = longService.Child("ДоляСтавки")) {
                 rate_ = ToDecimal(share.Text(), "ДоляСтавки", place_);
             }
@@ -325,7 +331,7 @@ void RecordReader::ReadAdditionalLine(const XmlNode& features) {
 
     if (codeListSeen_) {
         if (!line.conditionsCode.empty()) {
-            bool listed = Contains(codes_, line.conditionsCode);
+            bool listed = codeSet_.count(line.conditionsCode) > 0;
             if (!position_.empty() && !line.position.empty() && position_ != line.position) {
                 if (line.longServiceCode.empty()) {
                     SplitOff(line, line.conditionsCode);
@@ -339,7 +345,7 @@ void RecordReader::ReadAdditionalLine(const XmlNode& features) {
         }
 
         if (!line.longServiceCode.empty()) {
-            bool listed = Contains(codes_, line.longServiceCode);
+            bool listed = codeSet_.count(line.longServiceCode) > 0;
             if (IsSplitPair(line.longServiceCode, mainLongServiceCode_)) {
                 if (line.conditionsCode.empty()) {
                     SplitOff(line, line.longServiceCode);
@@ -354,8 +360,8 @@ void RecordReader::ReadAdditionalLine(const XmlNode& features) {
 
     // Merge. Empty codes enter the list too: they keep a period with an
     // additional line from counting as one without codes.
-    codes_.push_back(line.longServiceCode);
-    codes_.push_back(line.conditionsCode);
+    AddCode(line.longServiceCode);
+    AddCode(line.conditionsCode);
     if (dekret_.empty()) dekret_ = line.dekret;
     if (deti_.empty()) deti_ = line.deti;
     if (sezon_.empty()) sezon_ = line.sezon;
