@@ -125,19 +125,6 @@ int DefaultYear(std::chrono::year_month_day today) {
     return static_cast<unsigned>(today.month()) < 6 ? year - 1 : year;
 }
 
-std::chrono::year_month_day TodayLocal() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    return std::chrono::year_month_day{std::chrono::year{local.tm_year + 1900},
-                                       std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
-                                       std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
-}
-
 Config ReadConfig(const std::filesystem::path& path, std::chrono::year_month_day today) {
     const IniFile ini = IniFile::Parse(ReadText(path).value_or(std::string()));
     const std::string dir = DefaultConfigDir();

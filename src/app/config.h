@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "records/dates.h"
+
 namespace veltran {
 
 inline constexpr const char* kConfigFileName = "VeltranConfig.ini";
@@ -46,9 +48,6 @@ std::string DefaultConfigDir();
 
 // The year before today's when today is in January to May, else today's year.
 int DefaultYear(std::chrono::year_month_day today);
-
-// Today's date on the local clock.
-std::chrono::year_month_day TodayLocal();
 
 // Reads the settings. A missing or unreadable file, section or key gives the
 // key's default; a file that is not valid UTF-8 is read as Windows-1251 (as

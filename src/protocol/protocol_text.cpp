@@ -32,14 +32,7 @@ ProtocolText& ProtocolText::Date(TDate date) {
 }
 
 std::string TodayText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    return FormatDate(MakeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
+    return FormatDate(Today());
 }
 
 std::filesystem::path PathFromUtf8(std::string_view utf8) {

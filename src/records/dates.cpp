@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 
 namespace veltran {
 namespace {
@@ -108,6 +109,29 @@ TDate YearStart(int year) {
 
 TDate YearEnd(int year) {
     return MakeDate(year, 12, 31);
+}
+
+}  // namespace veltran
+
+namespace veltran {
+
+std::chrono::year_month_day TodayLocal() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return std::chrono::year_month_day{std::chrono::year{local.tm_year + 1900},
+                                       std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+                                       std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+}
+
+TDate Today() {
+    const auto today = TodayLocal();
+    return MakeDate(static_cast<int>(today.year()), static_cast<int>(unsigned(today.month())),
+                    static_cast<int>(unsigned(today.day())));
 }
 
 }  // namespace veltran

@@ -2,6 +2,7 @@
 // Dates are whole day numbers since 30 December 1899 held in a double, so that
 // date differences are exact whole numbers of days. Text form: dd.mm.yyyy.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,5 +27,9 @@ int YearOf(TDate date);
 // First and last day of a reporting year: 01.01 and 31.12.
 TDate YearStart(int year);
 TDate YearEnd(int year);
+
+// Today's date on the local clock.
+std::chrono::year_month_day TodayLocal();
+TDate Today();
 
 }  // namespace veltran

@@ -85,14 +85,7 @@ TEST(TodayText, IsTheCurrentLocalDate) {
     ASSERT_EQ(today.size(), 10u) << today;
     EXPECT_EQ(today[2], '.');
     EXPECT_EQ(today[5], '.');
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    EXPECT_EQ(today.substr(6), std::to_string(local.tm_year + 1900));
+    EXPECT_EQ(today.substr(6), std::to_string(static_cast<int>(TodayLocal().year())));
 }
 
 // The two short error pages, byte for byte as written to disk.
