@@ -268,29 +268,6 @@ void WriteFactPeriodsNotInIs(ProtocolText& out, Numbering& numbering,
     out.Line("<br/><br/>");
 }
 
-void WriteRateMismatches(ProtocolText& out, Numbering& numbering,
-                         const std::vector<TRezStavka>& records) {
-    if (records.empty()) return;
-    WriteCaption(out, numbering, "<b> Несовпадение доли ставки</b><br/>");
-    out.Line(kTableOpen);
-    WriteHeaderRow(out, kHeaderRow,
-                   {"<td>Пачка</td>", R"(<td style="font-size:smaller">№ в пачке</td>)",
-                    R"(<td width="100px">Страховое свидетельство</td>)", "<td>ФИО</td>",
-                    "<td>Ставка в ИС</td>", "<td>Ставка в СПИСКЕ</td>"});
-    for (const TRezStavka& r : records) {
-        out.Line("<tr>");
-        out.Cell(r.Pachka);
-        out.IntCell(r.NomerVPachke);
-        out.Cell(r.StrahNomer);
-        out.Cell(r.Fio);
-        out.Cell(r.StavkaIS);
-        out.Cell(r.StavkaPerech);
-        out.Line("</tr>");
-    }
-    out.Line("</table>");
-    WriteTotal(out, kRedTotal, records.size(), kTotalEnd);
-}
-
 void WriteWorkedTimeMismatches(ProtocolText& out, Numbering& numbering,
                                const std::vector<TRezOtrabotka>& records) {
     if (records.empty()) return;
@@ -336,7 +313,8 @@ void WriteNamedListSection(ProtocolText& out, Numbering& numbering, const std::s
         WriteFactPeriodsNotInNamedList(out, numbering, result.FactPeriodsNotInNamedList);
         WriteFactPeriodsNotInIs(out, numbering, result.FactPeriodsNotInIs);
     }
-    WriteRateMismatches(out, numbering, result.RateMismatches);
+    WriteRateTable(out, numbering, "<b> Несовпадение доли ставки</b><br/>", result.RateMismatches,
+                   kRedTotal, kTotalEnd);
     WriteWorkedTimeMismatches(out, numbering, result.WorkedTimeMismatches);
     WriteWorkedMissingTable(out, numbering,
                             "<b> Отсутствие блока фактически отработанного времени в ИС</b><br/>",

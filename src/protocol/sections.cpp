@@ -48,6 +48,30 @@ void WriteWorkedMissingTable(ProtocolText& out, Numbering& numbering, std::strin
     WriteTotal(out, totalPrefix, records.size(), kTotalEnd);
 }
 
+void WriteRateTable(ProtocolText& out, Numbering& numbering, std::string_view caption,
+                    const std::vector<TRezStavka>& records, std::string_view totalPrefix,
+                    std::string_view totalEnd) {
+    if (records.empty()) return;
+    WriteCaption(out, numbering, caption);
+    out.Line(kTableOpen);
+    WriteHeaderRow(out, kHeaderRow,
+                   {"<td>Пачка</td>", R"(<td style="font-size:smaller">№ в пачке</td>)",
+                    R"(<td width="100px">Страховое свидетельство</td>)", "<td>ФИО</td>",
+                    "<td>Ставка в ИС</td>", "<td>Ставка в СПИСКЕ</td>"});
+    for (const TRezStavka& r : records) {
+        out.Line("<tr>");
+        out.Cell(r.Pachka);
+        out.IntCell(r.NomerVPachke);
+        out.Cell(r.StrahNomer);
+        out.Cell(r.Fio);
+        out.Cell(r.StavkaIS);
+        out.Cell(r.StavkaPerech);
+        out.Line("</tr>");
+    }
+    out.Line("</table>");
+    WriteTotal(out, totalPrefix, records.size(), totalEnd);
+}
+
 void WriteDayCountSection(ProtocolText& out, Numbering& numbering, const TVeltran& result) {
     if (result.DayCountErrors.empty()) return;
     // Always the first section printed, so its number is fixed.

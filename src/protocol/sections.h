@@ -73,6 +73,12 @@ void WriteWorkedMissingTable(ProtocolText& out, Numbering& numbering, std::strin
                              const std::vector<TWarErrOtrabotka>& records,
                              std::string_view totalPrefix);
 
+// The table of rate shares of one period on both sides; the same lines serve
+// the mismatches (errors) and the named-list rates above one (warnings).
+void WriteRateTable(ProtocolText& out, Numbering& numbering, std::string_view caption,
+                    const std::vector<TRezStavka>& records, std::string_view totalPrefix,
+                    std::string_view totalEnd);
+
 // The sections in print order; each raises numbering.section when printed.
 void WriteDayCountSection(ProtocolText& out, Numbering& numbering, const TVeltran& result);
 void WriteMissingPositionsSection(ProtocolText& out, Numbering& numbering, const TVeltran& result);

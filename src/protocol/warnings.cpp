@@ -7,29 +7,6 @@
 namespace veltran {
 namespace {
 
-void WriteRateAboveOne(ProtocolText& out, Numbering& numbering,
-                       const std::vector<TRezStavka>& records) {
-    if (records.empty()) return;
-    WriteCaption(out, numbering, "<b> В поименном списке ставка больше единицы</b><br/>");
-    out.Line(kTableOpen);
-    WriteHeaderRow(out, kHeaderRow,
-                   {"<td>Пачка</td>", R"(<td style="font-size:smaller">№ в пачке</td>)",
-                    R"(<td width="100px">Страховое свидетельство</td>)", "<td>ФИО</td>",
-                    "<td>Ставка в ИС</td>", "<td>Ставка в СПИСКЕ</td>"});
-    for (const TRezStavka& r : records) {
-        out.Line("<tr>");
-        out.Cell(r.Pachka);
-        out.IntCell(r.NomerVPachke);
-        out.Cell(r.StrahNomer);
-        out.Cell(r.Fio);
-        out.Cell(r.StavkaIS);
-        out.Cell(r.StavkaPerech);
-        out.Line("</tr>");
-    }
-    out.Line("</table>");
-    WriteTotal(out, kBlueTotal, records.size(), kTotalEndBreak);
-}
-
 void WriteHours28PDRK(ProtocolText& out, Numbering& numbering,
                       const std::vector<TWarning_28PDRK>& records) {
     if (records.empty()) return;
@@ -120,7 +97,8 @@ void WriteWarningsSection(ProtocolText& out, Numbering& numbering, const TPredpr
         .Int(numbering.section)
         .Raw(". Список предупреждений</h3>")
         .End();
-    WriteRateAboveOne(out, numbering, result.RateAboveOneWarnings);
+    WriteRateTable(out, numbering, "<b> В поименном списке ставка больше единицы</b><br/>",
+                   result.RateAboveOneWarnings, kBlueTotal, kTotalEndBreak);
     WriteHours28PDRK(out, numbering, predpr.Warnings28PDRK);
     WriteDopInfo(out, numbering, predpr.WarningsDopInfo);
     WriteWorkedMissingTable(out, numbering,
