@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "reconcile/run.h"
 #include "records/failure.h"
@@ -29,6 +30,10 @@ struct RunDirs {
         is = base / "is";
         protocols = base / "protocols";
         for (const auto& dir : {lists, is, protocols}) fs::create_directories(dir);
+    }
+    ~RunDirs() {
+        std::error_code ec;
+        std::filesystem::remove_all(lists.parent_path(), ec);
     }
 };
 

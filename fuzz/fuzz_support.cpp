@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 namespace veltran::fuzz {
 
@@ -14,6 +15,11 @@ ScratchFile::ScratchFile() {
     dir_ = base / ("veltran-fuzz-" + std::to_string(getpid()));
     fs::create_directories(dir_);
     path_ = dir_ / "input.xml";
+}
+
+ScratchFile::~ScratchFile() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
 }
 
 void ScratchFile::Write(const std::uint8_t* data, std::size_t size) {

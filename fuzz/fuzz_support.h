@@ -13,6 +13,9 @@ namespace veltran::fuzz {
 class ScratchFile {
 public:
     ScratchFile();
+    ~ScratchFile();  // removes the directory when the fuzzer ends normally
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
     const std::filesystem::path& Dir() const { return dir_; }
     const std::filesystem::path& Path() const { return path_; }
     void Write(const std::uint8_t* data, std::size_t size);
