@@ -26,17 +26,17 @@ struct PeriodSpec {
     std::int32_t OtrabDay = 0;
 };
 
-inline std::unique_ptr<TWorkPeriod> MakePeriod(const PeriodSpec& spec) {
+inline std::unique_ptr<TWorkPeriod> MakePeriod(const PeriodSpec& fields) {
     auto period = std::make_unique<TWorkPeriod>();
     period->Professia = "ТОКАРЬ";
-    period->DateBeg = spec.DateBeg;
-    period->DateEnd = spec.DateEnd;
-    period->OsnLgot = spec.OsnLgot;
-    period->PozSpiska = spec.PozSpiska;
-    period->Stavka = spec.Stavka;
-    period->KolDay = spec.KolDay;
-    period->OtrabMes = spec.OtrabMes;
-    period->OtrabDay = spec.OtrabDay;
+    period->DateBeg = fields.DateBeg;
+    period->DateEnd = fields.DateEnd;
+    period->OsnLgot = fields.OsnLgot;
+    period->PozSpiska = fields.PozSpiska;
+    period->Stavka = fields.Stavka;
+    period->KolDay = fields.KolDay;
+    period->OtrabMes = fields.OtrabMes;
+    period->OtrabDay = fields.OtrabDay;
     return period;
 }
 
@@ -50,15 +50,15 @@ struct PersonSpec {
     std::int32_t NomerVPachke = 0;
 };
 
-inline TLgotnik& AddPerson(PersonList& persons, const PersonSpec& spec) {
+inline TLgotnik& AddPerson(PersonList& persons, const PersonSpec& fields) {
     auto person = std::make_unique<TLgotnik>();
-    person->Familia = spec.Familia;
-    person->Imya = spec.Imya;
-    person->Otchestvo = spec.Otchestvo;
-    person->StrahNomer = spec.StrahNomer;
-    person->Pachka = spec.Pachka;
-    person->NomerVPachke = spec.NomerVPachke;
-    for (const auto& period : spec.Periods) person->Periods.push_back(MakePeriod(period));
+    person->Familia = fields.Familia;
+    person->Imya = fields.Imya;
+    person->Otchestvo = fields.Otchestvo;
+    person->StrahNomer = fields.StrahNomer;
+    person->Pachka = fields.Pachka;
+    person->NomerVPachke = fields.NomerVPachke;
+    for (const auto& period : fields.Periods) person->Periods.push_back(MakePeriod(period));
     persons.push_back(std::move(person));
     return *persons.back();
 }
