@@ -65,7 +65,7 @@ struct ManyEnterprises {
         std::map<std::string, std::string> numberOf;  // new number -> file name order
         for (int copy = 0; copy < copies; ++copy) {
             for (std::size_t e = 0; e < kExampleRegNums.size(); ++e) {
-                char number[32];
+                char number[48];
                 std::snprintf(number, sizeof number, "066-019-9%02d%03zu", copy, e);
                 const std::string& old = kExampleRegNums[e];
                 for (const auto& sub : {std::string("lists"), std::string("is")}) {
