@@ -202,6 +202,17 @@ void WriteWorkedCell(ProtocolText& out, const TRezPeriodCompare& r) {
     out.Raw("</td>").End();
 }
 
+// The cells both actual-period tables give a period: its codes, dates, rate
+// and worked time.
+void WriteActualPeriodCells(ProtocolText& out, const TRezPeriodCompare& r) {
+    out.Cell(r.OsnLgot);
+    out.Cell(r.PozSpiska);
+    out.Cell(r.DateBeg);
+    out.Cell(r.DateEnd);
+    WriteRateCell(out, r.Stavka);
+    WriteWorkedCell(out, r);
+}
+
 void WriteFactPeriodsNotInNamedList(ProtocolText& out, Numbering& numbering,
                                     const std::vector<TRezPeriodCompare>& records) {
     if (records.empty()) return;
@@ -224,12 +235,7 @@ void WriteFactPeriodsNotInNamedList(ProtocolText& out, Numbering& numbering,
         out.IntCell(r.NomerVPachke);
         out.Cell(r.StrahNomer);
         out.Cell(r.Fio);
-        out.Cell(r.OsnLgot);
-        out.Cell(r.PozSpiska);
-        out.Cell(r.DateBeg);
-        out.Cell(r.DateEnd);
-        WriteRateCell(out, r.Stavka);
-        WriteWorkedCell(out, r);
+        WriteActualPeriodCells(out, r);
         out.Line("</tr>");
     }
     out.Line("</table>");
@@ -255,12 +261,7 @@ void WriteFactPeriodsNotInIs(ProtocolText& out, Numbering& numbering,
         out.Line("<tr>");
         out.Cell(r.StrahNomer);
         out.Cell(r.Fio);
-        out.Cell(r.OsnLgot);
-        out.Cell(r.PozSpiska);
-        out.Cell(r.DateBeg);
-        out.Cell(r.DateEnd);
-        WriteRateCell(out, r.Stavka);
-        WriteWorkedCell(out, r);
+        WriteActualPeriodCells(out, r);
         out.Line("</tr>");
     }
     out.Line("</table>");
