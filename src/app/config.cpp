@@ -2,7 +2,6 @@
 
 #include <unicode/unistr.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -12,6 +11,8 @@
 #include <system_error>
 
 #include "app/ini.h"
+#include "protocol/save_file.h"
+#include "records/paths.h"
 #include "records/text.h"
 
 #ifdef _WIN32
@@ -147,17 +148,11 @@ void WriteConfig(const std::filesystem::path& path, const ConfigEntries& entries
     ini.Set(kVeltran, "KORR&PENS", entries.KorrPens);
     if (entries.PeriodMode) ini.Set(kVeltran, "Periods", *entries.PeriodMode);
 
-    const std::string text = ini.Text();
-    errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-    }
-    if (!out) {
-        std::string message = "Не удалось записать файл конфигурации " + path.string();
-        if (errno != 0) message += ": " + std::generic_category().message(errno);
-        throw ConfigWriteError(message);
+    try {
+        SaveWholeFile(path, ini.Text(), "Файл конфигурации");
+    } catch (const SaveFileError& error) {
+        throw ConfigWriteError("Не удалось записать файл конфигурации " + Utf8FromPath(path) +
+                               ": " + error.Reason());
     }
 }
 

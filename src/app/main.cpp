@@ -12,6 +12,7 @@
 #include "app/batch.h"
 #include "app/config.h"
 #include "app/main_window.h"
+#include "protocol/save_file.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ int BatchMain(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    veltran::InstallInterruptCleanup();
     if (veltran::IsBatchSwitch(argc, argv)) return BatchMain(argc, argv);
 
     QApplication app(argc, argv);

@@ -12,6 +12,7 @@
 #include "cli/options.h"
 #include "cli/progress_bar.h"
 #include "cli/terminal_text.h"
+#include "protocol/save_file.h"
 #include "reconcile/run.h"
 
 namespace {
@@ -91,6 +92,7 @@ int RunWithConfig(const veltran::cli::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    veltran::InstallInterruptCleanup();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = veltran::cli::ParseOptions(args, error);

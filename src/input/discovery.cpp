@@ -8,6 +8,7 @@
 
 #include "input/xml.h"
 #include "records/in_order.h"
+#include "records/paths.h"
 #include "records/text.h"
 
 namespace veltran {
@@ -15,18 +16,6 @@ namespace veltran {
 namespace {
 
 constexpr const char* kFilesFound = "Найдены xml-файлы";
-
-// Paths and file names travel as UTF-8 text whatever the platform's own
-// narrow encoding is.
-std::filesystem::path PathFromUtf8(const std::string& text) {
-    return std::filesystem::path(
-        std::u8string(reinterpret_cast<const char8_t*>(text.data()), text.size()));
-}
-
-std::string Utf8FromPath(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(reinterpret_cast<const char*>(text.data()), text.size());
-}
 
 bool EndsWithXml(std::string_view name) {
     if (name.size() < 4) return false;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "records/failure.h"
+#include "records/paths.h"
 #include "records/text.h"
 
 namespace veltran {
@@ -485,7 +486,7 @@ void ReadRecord(TPredpr& predpr, Taken& taken, const XmlNode& record, const std:
 
 void ReadIsFile(TPredpr& predpr, Taken& taken, const std::string& path, int year) {
     IsRecordPlace place{path, {}};
-    XmlDocument document = LoadXmlDocument(path);
+    XmlDocument document = LoadXmlDocument(PathFromUtf8(path));
     if (!document.Loaded()) {
         throw RunFailure("Файл " + path + " не читается: " + document.LoadError());
     }

@@ -11,6 +11,7 @@
 
 #include "input/is_reader.h"
 #include "records/failure.h"
+#include "records/paths.h"
 #include "records/text.h"
 
 namespace veltran {
@@ -401,7 +402,7 @@ void ReadEnterprise(TPredpr& predpr, EnterpriseIndex& index, const XmlNode& ente
 void ReadList(TPredpr& predpr, int year) {
     const std::string& file = predpr.FilePerech;
     const ListPlace place{file, {}};
-    XmlDocument document = LoadXmlDocument(file);
+    XmlDocument document = LoadXmlDocument(PathFromUtf8(file));
     if (!document.Loaded()) {
         throw RunFailure("Файл Перечня " + file + " не загружается: " + document.LoadError());
     }

@@ -68,12 +68,9 @@ std::string BuildRepeatedNumberPageText(PageKind kind, const std::string& period
 // Today's local date as dd.mm.yyyy.
 std::string TodayText();
 
-// A path from UTF-8 text, on every platform.
-std::filesystem::path PathFromUtf8(std::string_view utf8);
-
 // Converts the UTF-8 text to Windows-1251 and writes it as the file `name` in
-// `protocolDir`, replacing a file of that name. Throws RunFailure naming the
-// file when it cannot be created or written.
+// `protocolDir`, replacing a file of that name (see SaveFile). Throws
+// RunFailure naming the file when it cannot be written.
 void WriteProtocolFile(const std::string& protocolDir, const std::string& name,
                        std::string_view utf8Text);
 

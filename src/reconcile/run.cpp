@@ -13,6 +13,7 @@
 #include "reconcile/reconcile.h"
 #include "reconcile/results.h"
 #include "records/in_order.h"
+#include "records/paths.h"
 
 namespace veltran {
 
@@ -57,8 +58,8 @@ void ReadEnterprise(std::unique_ptr<TPredpr>& predpr, int year, bool readAhead) 
     std::optional<XmlReadAhead> ahead;
     if (readAhead && !predpr->FilePerech.empty()) {
         // The order ReadPerech loads them in: the List, then the packs.
-        std::vector<std::filesystem::path> files{predpr->FilePerech};
-        files.insert(files.end(), predpr->FilesIS.begin(), predpr->FilesIS.end());
+        std::vector<std::filesystem::path> files{PathFromUtf8(predpr->FilePerech)};
+        for (const std::string& file : predpr->FilesIS) files.push_back(PathFromUtf8(file));
         ahead.emplace(std::move(files));
     }
     EnterpriseList one;

@@ -1,0 +1,250 @@
+#include "protocol/save_file.h"
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <system_error>
+#include <utility>
+
+#include "protocol/save_file_testing.h"
+#include "records/paths.h"
+#include "records/system_error.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace veltran {
+
+namespace {
+
+// Buffered writes go to the file in pieces of about this size.
+constexpr std::size_t kFlushSize = 1 << 20;
+
+std::atomic<void (*)()> beforeRenameHook{nullptr};
+
+// --- Temporary files an interrupt must remove -------------------------------
+//
+// A fixed table, so that a signal handler can walk it without taking a lock
+// or allocating: a slot is free (0), being filled (1) or names a file (2).
+
+constexpr int kSlots = 16;
+constexpr std::size_t kSlotPathSize = 4096;
+
+struct PendingSlot {
+    std::atomic<int> state{0};
+    std::array<char, kSlotPathSize> path{};
+};
+
+std::array<PendingSlot, kSlots> pending;
+
+#ifdef _WIN32
+using NativeString = std::wstring;
+#else
+using NativeString = std::string;
+#endif
+
+int RegisterPending(const NativeString& path) {
+#ifdef _WIN32
+    (void)path;
+    return -1;  // no signal of Windows interrupts a save between two calls
+#else
+    if (path.size() >= kSlotPathSize) return -1;
+    for (int i = 0; i < kSlots; ++i) {
+        int expected = 0;
+        if (!pending[i].state.compare_exchange_strong(expected, 1)) continue;
+        std::memcpy(pending[i].path.data(), path.c_str(), path.size() + 1);
+        pending[i].state.store(2, std::memory_order_release);
+        return i;
+    }
+    return -1;
+#endif
+}
+
+void UnregisterPending(int slot) {
+    if (slot >= 0) pending[static_cast<std::size_t>(slot)].state.store(0);
+}
+
+std::string RandomHex() {
+    static std::atomic<std::uint64_t> counter{0};
+    std::random_device device;
+    std::uint64_t value = (static_cast<std::uint64_t>(device()) << 32) ^ device() ^ ++counter;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+#ifndef _WIN32
+extern "C" void OnInterrupt(int signalNumber) {
+    RemovePendingTemporaryFiles();
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+#endif
+
+}  // namespace
+
+void SetBeforeRenameHookForTesting(void (*hook)()) {
+    beforeRenameHook.store(hook);
+}
+
+void RemovePendingTemporaryFiles() noexcept {
+#ifndef _WIN32
+    for (PendingSlot& slot : pending) {
+        if (slot.state.load(std::memory_order_acquire) == 2) ::unlink(slot.path.data());
+    }
+#endif
+}
+
+void InstallInterruptCleanup() {
+#ifndef _WIN32
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current {};
+        if (sigaction(signalNumber, nullptr, &current) != 0) continue;
+        if (current.sa_handler == SIG_IGN) continue;  // started under nohup and the like
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(signalNumber, &action, nullptr);
+    }
+#endif
+}
+
+SaveFile::SaveFile(std::filesystem::path path, std::string kind)
+    : path_(std::move(path)), kind_(std::move(kind)) {
+    namespace fs = std::filesystem;
+    // What stands at the name now decides whether it may be replaced.
+    std::error_code ec;
+    const fs::file_status existing = fs::symlink_status(path_, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        Fail("нет доступа к файлу", ec.default_error_condition().value());
+    }
+    if (fs::is_directory(existing)) Fail("на месте файла находится каталог", 0);
+    const bool replaceable =
+        !fs::exists(existing) || fs::is_regular_file(existing) || fs::is_symlink(existing);
+    if (!replaceable) Fail("на месте файла находится не обычный файл", 0);
+
+    const fs::path dir = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temp_ = dir / (".veltran-" + RandomHex() + ".tmp");
+#ifdef _WIN32
+        fd_ =
+            _wopen(temp_.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+        // Never an existing entry: not a file another program made, not a link.
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+#endif
+        if (fd_ < 0 && errno != EEXIST) {
+            const int error = errno;
+            temp_.clear();
+            Fail("не удалось создать файл", error);
+        }
+    }
+    if (fd_ < 0) {
+        temp_.clear();
+        Fail("не удалось создать временный файл", EEXIST);
+    }
+    slot_ = RegisterPending(temp_.native());
+#ifndef _WIN32
+    // A file replaced keeps the permissions it had.
+    struct stat status {};
+    if (fs::is_regular_file(existing) && ::stat(path_.c_str(), &status) == 0) {
+        ::fchmod(fd_, status.st_mode & 07777);
+    }
+#endif
+}
+
+SaveFile::~SaveFile() {
+    if (!committed_) Discard();
+}
+
+void SaveFile::Write(std::string_view bytes) {
+    buffer_.append(bytes);
+    if (buffer_.size() >= kFlushSize) Flush();
+}
+
+void SaveFile::Flush() {
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+        const std::size_t chunk = std::min<std::size_t>(buffer_.size() - done, 1u << 30);
+#ifdef _WIN32
+        const int written = _write(fd_, buffer_.data() + done, static_cast<unsigned>(chunk));
+#else
+        const ssize_t written = ::write(fd_, buffer_.data() + done, chunk);
+#endif
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            Fail("не удалось записать файл", errno);
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    buffer_.clear();
+}
+
+void SaveFile::Commit() {
+    if (committed_) return;
+    Flush();
+    // On the disk before the rename, so that even a power cut leaves the old
+    // file or the new one.
+#ifdef _WIN32
+    if (_commit(fd_) != 0) Fail("не удалось записать файл", errno);
+    const int closed = _close(fd_);
+#else
+    if (::fsync(fd_) != 0) Fail("не удалось записать файл", errno);
+    const int closed = ::close(fd_);
+#endif
+    fd_ = -1;
+    if (closed != 0) Fail("не удалось записать файл", errno);
+    if (void (*hook)() = beforeRenameHook.load()) hook();
+#ifdef _WIN32
+    if (!MoveFileExW(temp_.c_str(), path_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        Fail("не удалось заменить файл", EACCES);
+    }
+#else
+    if (::rename(temp_.c_str(), path_.c_str()) != 0) Fail("не удалось заменить файл", errno);
+#endif
+    UnregisterPending(slot_);
+    slot_ = -1;
+    committed_ = true;
+}
+
+void SaveFile::Discard() noexcept {
+#ifdef _WIN32
+    if (fd_ >= 0) _close(fd_);
+    if (!temp_.empty()) _wunlink(temp_.c_str());
+#else
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+#endif
+    fd_ = -1;
+    UnregisterPending(slot_);
+    slot_ = -1;
+    temp_.clear();
+}
+
+void SaveFile::Fail(std::string_view what, int errorNumber) {
+    Discard();
+    std::string reason(what);
+    if (errorNumber != 0) reason += " (" + SystemErrorText(errorNumber) + ")";
+    throw SaveFileError(kind_ + " " + Utf8FromPath(path_) + ": " + reason, reason);
+}
+
+void SaveWholeFile(const std::filesystem::path& path, std::string_view bytes, std::string kind) {
+    SaveFile file(path, std::move(kind));
+    file.Write(bytes);
+    file.Commit();
+}
+
+}  // namespace veltran

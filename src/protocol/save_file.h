@@ -1,0 +1,73 @@
+#pragma once
+// Every file the program writes (protocols, the summary page, the
+// configuration file) goes to a new temporary file in its directory and is
+// renamed over its name once complete. A reader then sees the old complete
+// file or the new complete file, never a truncated one; an existing link of
+// that name is replaced, never followed (nor is the other name of a hard
+// link written through); a write that fails or is interrupted leaves the old
+// file as it was and no temporary file behind.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "records/failure.h"
+
+namespace veltran {
+
+// A file that could not be saved. The message names the file and says why;
+// Reason() is the why alone.
+class SaveFileError : public RunFailure {
+public:
+    SaveFileError(const std::string& message, std::string reason)
+        : RunFailure(message), reason_(std::move(reason)) {}
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
+
+class SaveFile {
+public:
+    // Creates the temporary file beside `path`. `kind` starts the message of
+    // a failure ("Файл протокола"). Throws SaveFileError when `path` is a
+    // directory or anything but a regular file or a link, or the temporary
+    // file cannot be created.
+    SaveFile(std::filesystem::path path, std::string kind);
+    // Removes the temporary file unless the file was committed.
+    ~SaveFile();
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
+
+    void Write(std::string_view bytes);
+    // Writes out what is buffered, flushes the file to the disk and renames it
+    // over `path`. Throws SaveFileError; the old file is then untouched.
+    void Commit();
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    void Flush();
+    [[noreturn]] void Fail(std::string_view what, int errorNumber);
+    void Discard() noexcept;
+
+    std::filesystem::path path_;
+    std::string kind_;
+    std::filesystem::path temp_;
+    int fd_ = -1;
+    int slot_ = -1;  // where an interrupt finds the temporary file
+    std::string buffer_;
+    bool committed_ = false;
+};
+
+// The whole file in one call.
+void SaveWholeFile(const std::filesystem::path& path, std::string_view bytes, std::string kind);
+
+// Removes the temporary files of saves in progress. Safe to call from a
+// signal handler; InstallInterruptCleanup makes SIGINT, SIGTERM and SIGHUP do
+// it before the process ends as the signal would end it.
+void RemovePendingTemporaryFiles() noexcept;
+void InstallInterruptCleanup();
+
+}  // namespace veltran

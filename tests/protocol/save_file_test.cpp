@@ -1,0 +1,173 @@
+// Saving a file through a temporary file renamed over its name: what stands
+// at the name (a file, a link, a directory, a pipe) and what goes wrong while
+// writing (a full disk, an interrupt) never leave a truncated file, a file
+// written through a link, or a temporary file behind.
+
+#include "protocol/save_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "protocol/save_file_testing.h"
+#include "support/test_support.h"
+
+namespace veltran {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+std::set<std::string> Names(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// Runs `body` in a child process and returns its wait status.
+template <typename Body>
+int InChild(Body body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+TEST(SaveFile, ReplacesTheFileAndKeepsItsPermissions) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "protocol.html";
+    WriteFile(file, "old");
+    chmod(file.c_str(), 0640);
+    SaveWholeFile(file, "new text", "Файл протокола");
+    EXPECT_EQ(ReadFile(file), "new text");
+    struct stat status {};
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"protocol.html"});
+
+    // Written in pieces, and a new file.
+    const fs::path fresh = dir.Path() / "fresh.html";
+    {
+        SaveFile out(fresh, "Файл протокола");
+        const std::string piece(300000, 'x');
+        for (int i = 0; i < 10; ++i) out.Write(piece);
+        EXPECT_FALSE(fs::exists(fresh)) << "visible before it is complete";
+        out.Commit();
+    }
+    EXPECT_EQ(fs::file_size(fresh), 3000000u);
+}
+
+TEST(SaveFile, ALinkAtTheNameIsReplacedNeverFollowed) {
+    TempDir dir;
+    const fs::path outside = dir.Sub("outside");
+    const fs::path target = outside / "precious.txt";
+    WriteFile(target, "precious");
+    const fs::path protocols = dir.Sub("protocols");
+
+    const fs::path link = protocols / "a.html";
+    fs::create_symlink(target, link);
+    SaveWholeFile(link, "protocol a", "Файл протокола");
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile(link), "protocol a");
+    EXPECT_EQ(ReadFile(target), "precious");
+
+    // A dangling link creates nothing where it points.
+    const fs::path dangling = protocols / "b.html";
+    fs::create_symlink(outside / "created-by-link.txt", dangling);
+    SaveWholeFile(dangling, "protocol b", "Файл протокола");
+    EXPECT_EQ(ReadFile(dangling), "protocol b");
+    EXPECT_FALSE(fs::exists(outside / "created-by-link.txt"));
+
+    // The other name of a hard link keeps the old text.
+    const fs::path hard = protocols / "c.html";
+    fs::create_hard_link(target, hard);
+    SaveWholeFile(hard, "protocol c", "Файл протокола");
+    EXPECT_EQ(ReadFile(hard), "protocol c");
+    EXPECT_EQ(ReadFile(target), "precious");
+    EXPECT_EQ(Names(outside), std::set<std::string>{"precious.txt"});
+}
+
+TEST(SaveFile, ADirectoryOrAPipeAtTheNameIsAFailureNamingIt) {
+    TempDir dir;
+    const fs::path directory = dir.Path() / "x.html";
+    fs::create_directory(directory);
+    const fs::path pipe = dir.Path() / "y.html";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const fs::path& path : {directory, pipe}) {
+        try {
+            SaveWholeFile(path, "text", "Файл протокола");
+            ADD_FAILURE() << path << " was written";
+        } catch (const SaveFileError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind("Файл протокола " + path.string() + ": ", 0), 0u) << message;
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(directory));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"x.html", "y.html"}));
+}
+
+TEST(SaveFile, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "protocol.html";
+    WriteFile(file, "the complete old protocol");
+    const int status = InChild([&] {
+        // Files of this process may hold 4 KiB: a larger write fails as on a
+        // full disk.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            SaveWholeFile(file, std::string(100000, 'n'), "Файл протокола");
+        } catch (const SaveFileError& error) {
+            _exit(std::string(error.what()).find(file.string()) != std::string::npos ? 3 : 4);
+        }
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << "the failure did not name the file";
+    EXPECT_EQ(ReadFile(file), "the complete old protocol");
+    EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"protocol.html"});
+}
+
+TEST(SaveFile, AnInterruptBeforeTheRenameLeavesTheOldFileAndNoTemporaryFile) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "protocol.html";
+    WriteFile(file, "the complete old protocol");
+    const int status = InChild([&] {
+        InstallInterruptCleanup();
+        SetBeforeRenameHookForTesting([] { std::raise(SIGTERM); });
+        SaveWholeFile(file, "the new protocol", "Файл протокола");
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(ReadFile(file), "the complete old protocol");
+    EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"protocol.html"});
+}
+
+TEST(SaveFile, AnAbandonedSaveLeavesNothing) {
+    TempDir dir;
+    {
+        SaveFile out(dir.Path() / "never.html", "Файл протокола");
+        out.Write("half");
+    }
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
+}  // namespace
+}  // namespace veltran
