@@ -10,16 +10,16 @@ using namespace veltran;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::ScratchFile scratch;
     scratch.Write(data, size);
-    auto ordinary = FindIsFiles("", scratch.Dir(), 2010, nullptr, nullptr);
-    auto korrPens = FindKorrPensIsFiles("", scratch.Dir(), 2010, nullptr, nullptr);
+    auto ordinary = FindIndividualDataFiles("", scratch.Dir(), 2010, nullptr, nullptr);
+    auto korrPens = FindCorrectivePensionFiles("", scratch.Dir(), 2010, nullptr, nullptr);
     if (!ordinary || !korrPens) __builtin_trap();  // the directory always holds one file
 
     EnterpriseList enterprises;
     for (auto* found : {&*ordinary, &*korrPens}) {
         for (auto& e : *found) enterprises.push_back(std::move(e));
     }
-    auto fixed = std::make_unique<TPredpr>();
-    fixed->RegNum = "087-001-000001";
+    auto fixed = std::make_unique<Enterprise>();
+    fixed->registrationNumber = "087-001-000001";
     enterprises.push_back(std::move(fixed));
     FindListFiles(enterprises, scratch.Dir(), nullptr, nullptr);
     return 0;

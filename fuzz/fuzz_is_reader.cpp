@@ -11,15 +11,15 @@ using namespace veltran;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::ScratchFile scratch;
     scratch.Write(data, size);
-    TPredpr predpr;
-    predpr.RegNum = "087-001-000001";
-    predpr.FilesIS = {scratch.Path().string(), scratch.Path().string()};
+    Enterprise enterprise;
+    enterprise.registrationNumber = "087-001-000001";
+    enterprise.individualDataFiles = {scratch.Path().string(), scratch.Path().string()};
     try {
-        ReadIsPersons(predpr, 2010);
+        ReadIndividualData(enterprise, 2010);
     } catch (const RunFailure&) {
         // A clear failure is an expected outcome; anything else escaping is a finding.
     }
-    for (const auto& person : predpr.LgotnikiIS) {
+    for (const auto& person : enterprise.insuredPersons) {
         BuildPeriodsByCode(*person);
         BuildPeriodsJoined(*person);
     }

@@ -12,12 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static fuzz::ScratchFile scratch;
     scratch.Write(data, size);
     EnterpriseList enterprises;
-    auto predpr = std::make_unique<TPredpr>();
-    predpr->RegNum = "087-001-000001";
-    predpr->FilePerech = scratch.Path().string();
-    enterprises.push_back(std::move(predpr));
+    auto enterprise = std::make_unique<Enterprise>();
+    enterprise->registrationNumber = "087-001-000001";
+    enterprise->listFile = scratch.Path().string();
+    enterprises.push_back(std::move(enterprise));
     try {
-        ReadPerech(enterprises, 2010);
+        ReadEnterprises(enterprises, 2010);
     } catch (const RunFailure&) {
         // A clear failure is an expected outcome; anything else escaping is a finding.
     }

@@ -53,7 +53,7 @@ QPixmap AboutPicture() {
     return picture;
 }
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("О программе"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -103,7 +103,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     FormCreate();
 }
 
-void TAboutBox::FormCreate() {
+void AboutBox::FormCreate() {
     Version->setText(Version->text() + QString::fromLatin1(kVersion) + QStringLiteral(" от ") +
                      QString::fromLatin1(kVersionDate));
 }

@@ -8,9 +8,9 @@ class QLabel;
 
 namespace veltran {
 
-class TAboutBox : public QDialog {
+class AboutBox : public QDialog {
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 
     QLabel* ProductName = nullptr;
     QLabel* Version = nullptr;

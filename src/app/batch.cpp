@@ -16,11 +16,11 @@ bool IsBatchSwitch(int argc, const char* const* argv) {
 
 std::optional<std::string> MissingProtocolDirMessage(const Config& config) {
     std::error_code ec;
-    if (std::filesystem::is_directory(std::filesystem::path(config.ProtocolDir), ec)) {
+    if (std::filesystem::is_directory(std::filesystem::path(config.protocolDir), ec)) {
         return std::nullopt;
     }
     return "В конфигурационном файле задан неверный путь для сохранения протокола сверки! " +
-           config.ProtocolDir + " -такого каталога не существует!";
+           config.protocolDir + " -такого каталога не существует!";
 }
 
 BatchResult RunBatch(const Config& config, void* sink, ProgressCallback callback) {
@@ -30,24 +30,24 @@ BatchResult RunBatch(const Config& config, void* sink, ProgressCallback callback
         callback = &BPI::ShowProgress;
     }
     BatchResult result;
-    if (config.KorrPens != "TRUE") {
-        result.ProtocolFiles = RunOrdinary(config.PeriodMode, config.KorrPens, config.ProtocolDir,
-                                           config.ListDir, config.IsDir, std::string(), config.Year,
-                                           1, sink, callback, result.ErrorsFound);
+    if (config.korrPens != "TRUE") {
+        result.protocolFiles = RunOrdinary(config.periodMode, config.korrPens, config.protocolDir,
+                                           config.listDir, config.isDir, std::string(), config.year,
+                                           1, sink, callback, result.errorsFound);
     } else {
-        TKorr_Pens run;
-        run.ProtocolDir = config.ProtocolDir;
-        run.ListDir = config.ListDir;
-        run.IsDir = config.IsDir;
-        run.RegNum = std::string();
-        run.Year = config.Year;
-        run.WriteProtocolFlag = 1;
-        run.ProgressSink = sink;
-        run.Callback = callback;
-        run.PeriodMode = config.PeriodMode;
+        CorrectivePensionRun run;
+        run.protocolDir = config.protocolDir;
+        run.listDir = config.listDir;
+        run.isDir = config.isDir;
+        run.registrationNumber = std::string();
+        run.year = config.year;
+        run.writeProtocolFlag = 1;
+        run.progressSink = sink;
+        run.callback = callback;
+        run.periodMode = config.periodMode;
         run.Run();
-        result.ProtocolFiles = std::move(run.ProtocolFiles);
-        result.ErrorsFound = run.ErrorsFound;
+        result.protocolFiles = std::move(run.protocolFiles);
+        result.errorsFound = run.errorsFound;
     }
     return result;
 }

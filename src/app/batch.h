@@ -25,8 +25,8 @@ bool IsBatchSwitch(int argc, const char* const* argv);
 std::optional<std::string> MissingProtocolDirMessage(const Config& config);
 
 struct BatchResult {
-    std::vector<std::string> ProtocolFiles;  // names without directory
-    bool ErrorsFound = false;
+    std::vector<std::string> protocolFiles;  // names without directory
+    bool errorsFound = false;
 };
 
 // One run over every registration number with the configuration's settings:

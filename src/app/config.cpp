@@ -130,23 +130,23 @@ Config ReadConfig(const std::filesystem::path& path, std::chrono::year_month_day
     const IniFile ini = IniFile::Parse(ReadText(path).value_or(std::string()));
     const std::string dir = DefaultConfigDir();
     Config c;
-    c.ListDir = TextKey(ini, kDirectories, "Perech", dir);
-    c.IsDir = TextKey(ini, kDirectories, "IS", dir);
-    c.ProtocolDir = TextKey(ini, kDirectories, "Protokol", dir);
-    c.KorrPens = UpperRu(TextKey(ini, kVeltran, "KORR&PENS", "FALSE"));
-    c.PeriodMode = UpperRu(TextKey(ini, kVeltran, "Periods", "BOUND"));
-    c.Year = IntKey(ini, kVeltran, "Year", DefaultYear(today));
+    c.listDir = TextKey(ini, kDirectories, "Perech", dir);
+    c.isDir = TextKey(ini, kDirectories, "IS", dir);
+    c.protocolDir = TextKey(ini, kDirectories, "Protokol", dir);
+    c.korrPens = UpperRu(TextKey(ini, kVeltran, "KORR&PENS", "FALSE"));
+    c.periodMode = UpperRu(TextKey(ini, kVeltran, "Periods", "BOUND"));
+    c.year = IntKey(ini, kVeltran, "Year", DefaultYear(today));
     return c;
 }
 
 void WriteConfig(const std::filesystem::path& path, const ConfigEntries& entries) {
     IniFile ini = IniFile::Parse(ReadText(path).value_or(std::string()));
-    ini.Set(kDirectories, "Perech", entries.ListDir);
-    ini.Set(kDirectories, "IS", entries.IsDir);
-    ini.Set(kDirectories, "Protokol", entries.ProtocolDir);
-    ini.Set(kVeltran, "Year", entries.Year);
-    ini.Set(kVeltran, "KORR&PENS", entries.KorrPens);
-    if (entries.PeriodMode) ini.Set(kVeltran, "Periods", *entries.PeriodMode);
+    ini.Set(kDirectories, "Perech", entries.listDir);
+    ini.Set(kDirectories, "IS", entries.isDir);
+    ini.Set(kDirectories, "Protokol", entries.protocolDir);
+    ini.Set(kVeltran, "Year", entries.year);
+    ini.Set(kVeltran, "KORR&PENS", entries.korrPens);
+    if (entries.periodMode) ini.Set(kVeltran, "Periods", *entries.periodMode);
 
     try {
         SaveWholeFile(path, ini.Text(), "Файл конфигурации");
@@ -158,8 +158,8 @@ void WriteConfig(const std::filesystem::path& path, const ConfigEntries& entries
 
 void WriteConfig(const std::filesystem::path& path, const Config& config) {
     WriteConfig(path,
-                ConfigEntries{config.ListDir, config.IsDir, config.ProtocolDir,
-                              std::to_string(config.Year), config.KorrPens, config.PeriodMode});
+                ConfigEntries{config.listDir, config.isDir, config.protocolDir,
+                              std::to_string(config.year), config.korrPens, config.periodMode});
 }
 
 std::filesystem::path ConfigPathBesideExecutable(const char* argv0) {

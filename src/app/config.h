@@ -17,23 +17,23 @@ inline constexpr const char* kConfigFileName = "VeltranConfig.ini";
 
 // The settings as read.
 struct Config {
-    std::string ListDir;      // [Directories] Perech
-    std::string IsDir;        // [Directories] IS
-    std::string ProtocolDir;  // [Directories] Protokol
-    std::string PeriodMode;   // [Veltran] Periods, upper-cased
-    std::string KorrPens;     // [Veltran] KORR&PENS, upper-cased
-    int Year = 0;             // [Veltran] Year
+    std::string listDir;      // [Directories] Perech
+    std::string isDir;        // [Directories] IS
+    std::string protocolDir;  // [Directories] Protokol
+    std::string periodMode;   // [Veltran] Periods, upper-cased
+    std::string korrPens;     // [Veltran] KORR&PENS, upper-cased
+    int year = 0;             // [Veltran] Year
 };
 
 // What the window writes back: the year field's text as it stands (it may be
 // empty), and the period mode only when one of the period buttons is chosen.
 struct ConfigEntries {
-    std::string ListDir;
-    std::string IsDir;
-    std::string ProtocolDir;
-    std::string Year;
-    std::string KorrPens;
-    std::optional<std::string> PeriodMode;
+    std::string listDir;
+    std::string isDir;
+    std::string protocolDir;
+    std::string year;
+    std::string korrPens;
+    std::optional<std::string> periodMode;
 };
 
 // A configuration file that could not be written; the message names the file.

@@ -73,8 +73,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     SetProcessFormats();
-    veltran::TMainWindow window(veltran::ConfigPathBesideExecutable(argv[0]),
-                                veltran::TodayLocal());
+    veltran::MainWindow window(veltran::ConfigPathBesideExecutable(argv[0]), veltran::TodayLocal());
     window.show();
     return app.exec();
 }

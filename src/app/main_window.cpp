@@ -79,8 +79,8 @@ bool IsDirectory(const QString& path) {
 
 }  // namespace
 
-TMainWindow::TMainWindow(std::filesystem::path configPath, std::chrono::year_month_day today,
-                         QWidget* parent)
+MainWindow::MainWindow(std::filesystem::path configPath, std::chrono::year_month_day today,
+                       QWidget* parent)
     : QMainWindow(parent), configPath_(std::move(configPath)), today_(today) {
     hooks_.warning = [this](const QString& text) {
         QMessageBox::warning(this, QStringLiteral("Предупреждение"), text, QMessageBox::Ok);
@@ -92,13 +92,13 @@ TMainWindow::TMainWindow(std::filesystem::path configPath, std::chrono::year_mon
     hooks_.chooseDirectory = [this] { return ChooseDirectory(this); };
 
     CreateControls();
-    connect(this, &TMainWindow::progressReported, this, &TMainWindow::ApplyProgress,
+    connect(this, &MainWindow::progressReported, this, &MainWindow::ApplyProgress,
             Qt::QueuedConnection);
     FormCreate();
-    AboutBox = new TAboutBox(this);
+    aboutBox = new AboutBox(this);
 }
 
-TMainWindow::~TMainWindow() {
+MainWindow::~MainWindow() {
     // The run refers to the window as its sink; let it end first.
     if (runThread_) {
         runThread_->wait();
@@ -106,7 +106,7 @@ TMainWindow::~TMainWindow() {
     }
 }
 
-void TMainWindow::CreateControls() {
+void MainWindow::CreateControls() {
     setWindowTitle(QStringLiteral("Вельтран v"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -125,8 +125,8 @@ void TMainWindow::CreateControls() {
     QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("Справка"));
     nAbout = helpMenu->addAction(QStringLiteral("О программе..."));
     nAbout->setObjectName(QStringLiteral("nAbout"));
-    connect(nExit, &QAction::triggered, this, &TMainWindow::nExitClick);
-    connect(nAbout, &QAction::triggered, this, &TMainWindow::nAboutClick);
+    connect(nExit, &QAction::triggered, this, &MainWindow::nExitClick);
+    connect(nAbout, &QAction::triggered, this, &MainWindow::nAboutClick);
 
     auto* client = new QWidget(this);
     client->setFixedSize(554, 306);
@@ -147,9 +147,9 @@ void TMainWindow::CreateControls() {
     butDirPerech->setGeometry(503, 32, 25, 21);
     butDirIS->setGeometry(503, 72, 25, 21);
     butDirProtokol->setGeometry(503, 112, 25, 21);
-    connect(butDirPerech, &QPushButton::clicked, this, &TMainWindow::butDirPerechClick);
-    connect(butDirIS, &QPushButton::clicked, this, &TMainWindow::butDirISClick);
-    connect(butDirProtokol, &QPushButton::clicked, this, &TMainWindow::butDirProtokolClick);
+    connect(butDirPerech, &QPushButton::clicked, this, &MainWindow::butDirPerechClick);
+    connect(butDirIS, &QPushButton::clicked, this, &MainWindow::butDirISClick);
+    connect(butDirProtokol, &QPushButton::clicked, this, &MainWindow::butDirProtokolClick);
 
     ConfigBox = new QGroupBox(QStringLiteral("Настройки сверки"), client);
     ConfigBox->setGeometry(8, 159, 397, 83);
@@ -190,7 +190,7 @@ void TMainWindow::CreateControls() {
 
     butStart = new QPushButton(QStringLiteral("Запуск сверки"), client);
     butStart->setGeometry(424, 193, 112, 39);
-    connect(butStart, &QPushButton::clicked, this, &TMainWindow::butStartClick);
+    connect(butStart, &QPushButton::clicked, this, &MainWindow::butStartClick);
     CheckBox_KORR = new QCheckBox(QStringLiteral("КОРР и ПЕНС ИС"), client);
     CheckBox_KORR->setGeometry(424, 170, 112, 17);
     CheckBox_KORR->setChecked(false);
@@ -219,36 +219,36 @@ void TMainWindow::CreateControls() {
     for (const auto& [object, name] : names) object->setObjectName(QString::fromLatin1(name));
 }
 
-void TMainWindow::FormCreate() {
+void MainWindow::FormCreate() {
     setWindowTitle(windowTitle() + QString::fromLatin1(kVersion));
     const Config config = ReadConfig(configPath_, today_);
-    EDirPerech->setText(Q(config.ListDir));
-    EDirIS->setText(Q(config.IsDir));
-    EDirProtokol->setText(Q(config.ProtocolDir));
-    EYear->setText(QString::number(config.Year));
-    if (config.PeriodMode == "BOUND") {
+    EDirPerech->setText(Q(config.listDir));
+    EDirIS->setText(Q(config.isDir));
+    EDirProtokol->setText(Q(config.protocolDir));
+    EYear->setText(QString::number(config.year));
+    if (config.periodMode == "BOUND") {
         rbBoundPeriods->setChecked(true);
     } else {
         rbFactPeriods->setChecked(true);
     }
-    if (config.KorrPens == "TRUE") {
+    if (config.korrPens == "TRUE") {
         CheckBox_KORR->setChecked(true);
-    } else if (config.KorrPens == "FALSE") {
+    } else if (config.korrPens == "FALSE") {
         CheckBox_KORR->setChecked(false);
     }
 }
 
-bool TMainWindow::FormDestroy() {
+bool MainWindow::FormDestroy() {
     ConfigEntries entries;
-    entries.ListDir = S(EDirPerech->text());
-    entries.IsDir = S(EDirIS->text());
-    entries.ProtocolDir = S(EDirProtokol->text());
-    entries.Year = S(YearText());
-    entries.KorrPens = CheckBox_KORR->isChecked() ? "TRUE" : "FALSE";
+    entries.listDir = S(EDirPerech->text());
+    entries.isDir = S(EDirIS->text());
+    entries.protocolDir = S(EDirProtokol->text());
+    entries.year = S(YearText());
+    entries.korrPens = CheckBox_KORR->isChecked() ? "TRUE" : "FALSE";
     if (rbBoundPeriods->isChecked()) {
-        entries.PeriodMode = "BOUND";
+        entries.periodMode = "BOUND";
     } else if (rbFactPeriods->isChecked()) {
-        entries.PeriodMode = "FACT";
+        entries.periodMode = "FACT";
     }
     try {
         WriteConfig(configPath_, entries);
@@ -259,7 +259,7 @@ bool TMainWindow::FormDestroy() {
     return true;
 }
 
-void TMainWindow::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // A run cannot be broken off; the window stays until it ends.
     if (IsRunning()) {
         event->ignore();
@@ -272,7 +272,7 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ERegNum && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -283,35 +283,35 @@ bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-QString TMainWindow::YearText() const {
+QString MainWindow::YearText() const {
     QString text = EYear->displayText();
     text.replace(QLatin1Char('_'), QLatin1Char(' '));
     while (text.endsWith(QLatin1Char(' '))) text.chop(1);
     return text;
 }
 
-void TMainWindow::ChooseInto(QLineEdit* edit) {
+void MainWindow::ChooseInto(QLineEdit* edit) {
     const QString path = hooks_.chooseDirectory();
     if (!path.isEmpty()) edit->setText(path);
 }
 
-void TMainWindow::butDirPerechClick() {
+void MainWindow::butDirPerechClick() {
     ChooseInto(EDirPerech);
 }
-void TMainWindow::butDirISClick() {
+void MainWindow::butDirISClick() {
     ChooseInto(EDirIS);
 }
-void TMainWindow::butDirProtokolClick() {
+void MainWindow::butDirProtokolClick() {
     ChooseInto(EDirProtokol);
 }
-void TMainWindow::nExitClick() {
+void MainWindow::nExitClick() {
     close();
 }
-void TMainWindow::nAboutClick() {
-    AboutBox->exec();
+void MainWindow::nAboutClick() {
+    aboutBox->exec();
 }
 
-void TMainWindow::butStartClick() {
+void MainWindow::butStartClick() {
     if (IsRunning()) return;
     const QString yearText = YearText();
     if (yearText.size() < 4) {
@@ -373,23 +373,23 @@ void TMainWindow::butStartClick() {
                 throw std::runtime_error("Отчетный год \"" + year + "\" не является целым числом");
             }
             if (korrPens) {
-                TKorr_Pens run;
-                run.ProtocolDir = protocolDir;
-                run.ListDir = listDir;
-                run.IsDir = isDir;
-                run.RegNum = regNum;
-                run.Year = *yearNumber;
-                run.WriteProtocolFlag = 1;
-                run.ProgressSink = this;
-                run.Callback = &TMainWindow::ShowProgress;
-                run.PeriodMode = periodMode;
+                CorrectivePensionRun run;
+                run.protocolDir = protocolDir;
+                run.listDir = listDir;
+                run.isDir = isDir;
+                run.registrationNumber = regNum;
+                run.year = *yearNumber;
+                run.writeProtocolFlag = 1;
+                run.progressSink = this;
+                run.callback = &MainWindow::ShowProgress;
+                run.periodMode = periodMode;
                 run.Run();
-                runFiles_ = std::move(run.ProtocolFiles);
+                runFiles_ = std::move(run.protocolFiles);
             } else {
                 bool errorsFound = false;
                 runFiles_ =
                     RunOrdinary(periodMode, flag, protocolDir, listDir, isDir, regNum, *yearNumber,
-                                1, this, &TMainWindow::ShowProgress, errorsFound);
+                                1, this, &MainWindow::ShowProgress, errorsFound);
             }
         } catch (const std::exception& e) {
             runFailed_ = true;
@@ -399,11 +399,11 @@ void TMainWindow::butStartClick() {
             runFailure_ = "Неизвестная ошибка";
         }
     });
-    connect(runThread_, &QThread::finished, this, &TMainWindow::OnRunFinished);
+    connect(runThread_, &QThread::finished, this, &MainWindow::OnRunFinished);
     runThread_->start();
 }
 
-void TMainWindow::OnRunFinished() {
+void MainWindow::OnRunFinished() {
     runThread_->wait();
     delete runThread_;
     runThread_ = nullptr;
@@ -421,7 +421,7 @@ void TMainWindow::OnRunFinished() {
     emit runFinished();
 }
 
-void TMainWindow::SetInputEnabled(bool enabled) {
+void MainWindow::SetInputEnabled(bool enabled) {
     for (QWidget* w : {static_cast<QWidget*>(DirBox), static_cast<QWidget*>(ConfigBox),
                        static_cast<QWidget*>(butStart), static_cast<QWidget*>(CheckBox_KORR)}) {
         w->setEnabled(enabled);
@@ -429,8 +429,8 @@ void TMainWindow::SetInputEnabled(bool enabled) {
     nExit->setEnabled(enabled);
 }
 
-void TMainWindow::ShowProgress(void* sink, int min, int max, int pos, const std::string& text) {
-    auto* window = static_cast<TMainWindow*>(sink);
+void MainWindow::ShowProgress(void* sink, int min, int max, int pos, const std::string& text) {
+    auto* window = static_cast<MainWindow*>(sink);
     if (QThread::currentThread() == window->thread()) {
         window->ApplyProgress(min, max, pos, Q(text));
     } else {
@@ -438,7 +438,7 @@ void TMainWindow::ShowProgress(void* sink, int min, int max, int pos, const std:
     }
 }
 
-void TMainWindow::ApplyProgress(int min, int max, int pos, const QString& text) {
+void MainWindow::ApplyProgress(int min, int max, int pos, const QString& text) {
     StepLabel->setText(text);
     StepLabel->repaint();
     StepProgress->setMinimum(min);

@@ -24,9 +24,9 @@ class QThread;
 
 namespace veltran {
 
-class TAboutBox;
+class AboutBox;
 
-class TMainWindow : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -40,9 +40,9 @@ public:
         std::function<QString()> chooseDirectory;     // empty when cancelled
     };
 
-    TMainWindow(std::filesystem::path configPath, std::chrono::year_month_day today,
-                QWidget* parent = nullptr);
-    ~TMainWindow() override;
+    MainWindow(std::filesystem::path configPath, std::chrono::year_month_day today,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     Hooks& hooks() { return hooks_; }
     bool IsRunning() const { return runThread_ != nullptr; }
@@ -73,7 +73,7 @@ public:
     QCheckBox* CheckBox_KORR = nullptr;
     QAction* nExit = nullptr;
     QAction* nAbout = nullptr;
-    TAboutBox* AboutBox = nullptr;
+    AboutBox* aboutBox = nullptr;
 
 signals:
     // Emitted on the run's thread; delivered queued to ApplyProgress.

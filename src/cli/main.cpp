@@ -36,19 +36,19 @@ int Run(const veltran::cli::Options& o) {
     std::vector<std::string> files;
     bool errorsFound = false;
     if (o.korrPens) {
-        veltran::TKorr_Pens run;
-        run.ProtocolDir = o.protocolDir;
-        run.ListDir = o.listDir;
-        run.IsDir = o.isDir;
-        run.RegNum = o.regNum;
-        run.Year = o.year;
-        run.WriteProtocolFlag = 1;
-        run.ProgressSink = &bar;
-        run.Callback = &veltran::cli::ProgressBar::Callback;
-        run.PeriodMode = o.periodMode;
+        veltran::CorrectivePensionRun run;
+        run.protocolDir = o.protocolDir;
+        run.listDir = o.listDir;
+        run.isDir = o.isDir;
+        run.registrationNumber = o.regNum;
+        run.year = o.year;
+        run.writeProtocolFlag = 1;
+        run.progressSink = &bar;
+        run.callback = &veltran::cli::ProgressBar::Callback;
+        run.periodMode = o.periodMode;
         run.Run();
-        files = run.ProtocolFiles;
-        errorsFound = run.ErrorsFound;
+        files = run.protocolFiles;
+        errorsFound = run.errorsFound;
     } else {
         files = veltran::RunOrdinary(o.periodMode, "FALSE", o.protocolDir, o.listDir, o.isDir,
                                      o.regNum, o.year, 1, &bar,
@@ -82,11 +82,11 @@ int RunWithConfig(const veltran::cli::Options& o) {
     veltran::BatchResult result =
         veltran::RunBatch(config, &bar, &veltran::cli::ProgressBar::Callback);
     bar.Finish();
-    for (const auto& name : result.ProtocolFiles) {
+    for (const auto& name : result.protocolFiles) {
         if (name.empty()) continue;
-        std::printf("%s\n", (fs::absolute(fs::path(config.ProtocolDir)) / name).string().c_str());
+        std::printf("%s\n", (fs::absolute(fs::path(config.protocolDir)) / name).string().c_str());
     }
-    return result.ErrorsFound ? kErrorsFound : kNoErrors;
+    return result.errorsFound ? kErrorsFound : kNoErrors;
 }
 
 }  // namespace

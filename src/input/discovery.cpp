@@ -28,10 +28,10 @@ bool EndsWithXml(std::string_view name) {
 enum class DataKind { Initial, KorrPens };
 
 // Enterprises in collection order plus an index by registration number that
-// always points at the first enterprise of that number, as FindPredpr would.
+// always points at the first enterprise of that number, as FindEnterprise would.
 struct Placement {
     EnterpriseList enterprises;
-    std::unordered_map<std::string, TPredpr*> byRegNum;
+    std::unordered_map<std::string, Enterprise*> byRegNum;
 };
 
 // What one individual-data file says about itself, read on any thread.
@@ -111,22 +111,22 @@ IsFileFacts LoadIsFile(const std::filesystem::path& isDir, const std::string& na
 // enterprise at the end of the collection.
 void PlaceIsFile(Placement& placement, const std::string& runRegNum, IsFileFacts& facts) {
     if (!facts.qualifies) return;
-    TPredpr* predpr = nullptr;
+    Enterprise* enterprise = nullptr;
     if (!runRegNum.empty()) {
-        if (!placement.enterprises.empty()) predpr = placement.enterprises.front().get();
+        if (!placement.enterprises.empty()) enterprise = placement.enterprises.front().get();
     } else if (auto found = placement.byRegNum.find(facts.regNum);
                found != placement.byRegNum.end()) {
-        predpr = found->second;
+        enterprise = found->second;
     }
-    if (predpr) {
-        predpr->FilesIS.push_back(std::move(facts.path));
+    if (enterprise) {
+        enterprise->individualDataFiles.push_back(std::move(facts.path));
         return;
     }
     if (!facts.nameOrg) return;  // a file that cannot name its enterprise opens none
-    auto created = std::make_unique<TPredpr>();
-    created->NameOrg = std::move(*facts.nameOrg);
-    created->RegNum = facts.regNum;
-    created->FilesIS.push_back(std::move(facts.path));
+    auto created = std::make_unique<Enterprise>();
+    created->name = std::move(*facts.nameOrg);
+    created->registrationNumber = facts.regNum;
+    created->individualDataFiles.push_back(std::move(facts.path));
     placement.byRegNum.emplace(std::move(facts.regNum), created.get());
     placement.enterprises.push_back(std::move(created));
 }
@@ -205,17 +205,18 @@ ListFileFacts LoadListFile(const std::filesystem::path& listDir, const std::stri
 void ApplyListFile(EnterpriseList& enterprises, const std::filesystem::path& path,
                    const std::string& name, const ListFileFacts& facts) {
     if (!facts.examined) return;
-    for (auto& predpr : enterprises) {
+    for (auto& enterprise : enterprises) {
         for (const ListHeader& header : facts.headers) {
-            if (header.regNum != predpr->RegNum) continue;
+            if (header.regNum != enterprise->registrationNumber) continue;
             if (header.type == "ИСХОДНЫЙ") {
-                if (predpr->FilePerech.empty()) {
-                    predpr->FilePerech = Utf8FromPath(path);
+                if (enterprise->listFile.empty()) {
+                    enterprise->listFile = Utf8FromPath(path);
                 } else {
-                    predpr->DoublePerech = true;
+                    enterprise->secondListFound = true;
                 }
             } else if (header.type == "КОРРЕКТИРУЮЩИЙ") {
-                AddError(*predpr, "blue", "Внимание! КОРРЕКТИРУЮЩИЙ тип Перечня! " + name);
+                AddMessage(*enterprise, MessageLevel::Warning,
+                           "Внимание! КОРРЕКТИРУЮЩИЙ тип Перечня! " + name);
             }
         }
         if (facts.broken) return;
@@ -242,22 +243,23 @@ bool ListXmlFiles(const std::filesystem::path& dir, std::vector<std::string>& na
     return !names.empty();
 }
 
-TPredpr* FindPredpr(const std::string& regNum, const EnterpriseList& enterprises) {
-    for (const auto& predpr : enterprises) {
-        if (predpr->RegNum == regNum) return predpr.get();
+Enterprise* FindEnterprise(const std::string& regNum, const EnterpriseList& enterprises) {
+    for (const auto& enterprise : enterprises) {
+        if (enterprise->registrationNumber == regNum) return enterprise.get();
     }
     return nullptr;
 }
 
-std::optional<EnterpriseList> FindIsFiles(const std::string& regNum,
-                                          const std::filesystem::path& isDir, int year,
-                                          ProgressCallback callback, void* sink) {
+std::optional<EnterpriseList> FindIndividualDataFiles(const std::string& regNum,
+                                                      const std::filesystem::path& isDir, int year,
+                                                      ProgressCallback callback, void* sink) {
     return FindFiles(regNum, isDir, year, callback, sink, DataKind::Initial);
 }
 
-std::optional<EnterpriseList> FindKorrPensIsFiles(const std::string& regNum,
-                                                  const std::filesystem::path& isDir, int year,
-                                                  ProgressCallback callback, void* sink) {
+std::optional<EnterpriseList> FindCorrectivePensionFiles(const std::string& regNum,
+                                                         const std::filesystem::path& isDir,
+                                                         int year, ProgressCallback callback,
+                                                         void* sink) {
     return FindFiles(regNum, isDir, year, callback, sink, DataKind::KorrPens);
 }
 

@@ -18,18 +18,19 @@ namespace veltran {
 bool ListXmlFiles(const std::filesystem::path& dir, std::vector<std::string>& names);
 
 // The first enterprise with exactly this registration number, or nullptr.
-TPredpr* FindPredpr(const std::string& regNum, const EnterpriseList& enterprises);
+Enterprise* FindEnterprise(const std::string& regNum, const EnterpriseList& enterprises);
 
 // Initial individual data of the year ("ИСХОДНАЯ", not corrective). Nothing
 // when the directory holds no "*.xml" entry; an empty list when none qualified.
-std::optional<EnterpriseList> FindIsFiles(const std::string& regNum,
-                                          const std::filesystem::path& isDir, int year,
-                                          ProgressCallback callback, void* sink);
+std::optional<EnterpriseList> FindIndividualDataFiles(const std::string& regNum,
+                                                      const std::filesystem::path& isDir, int year,
+                                                      ProgressCallback callback, void* sink);
 
 // Pension data and corrective packs of the year.
-std::optional<EnterpriseList> FindKorrPensIsFiles(const std::string& regNum,
-                                                  const std::filesystem::path& isDir, int year,
-                                                  ProgressCallback callback, void* sink);
+std::optional<EnterpriseList> FindCorrectivePensionFiles(const std::string& regNum,
+                                                         const std::filesystem::path& isDir,
+                                                         int year, ProgressCallback callback,
+                                                         void* sink);
 
 // Picks each enterprise's initial List file; notes a second one and
 // corrective Lists.

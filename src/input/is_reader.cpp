@@ -16,35 +16,35 @@ namespace {
 
 // --- Failures ---------------------------------------------------------------
 
-std::string Where(const IsRecordPlace& place) {
+std::string Where(const RecordPlace& place) {
     std::string where = "Файл " + place.File;
     if (!place.Record.empty()) where += ", запись " + place.Record;
     return where;
 }
 
-[[noreturn]] void FailValue(const IsRecordPlace& place, std::string_view element,
+[[noreturn]] void FailValue(const RecordPlace& place, std::string_view element,
                             std::string_view value, std::string_view problem) {
     throw RunFailure(Where(place) + ": элемент «" + std::string(element) + "»: \"" +
                      std::string(value) + "\" " + std::string(problem));
 }
 
-[[noreturn]] void FailMissing(const IsRecordPlace& place, std::string_view element) {
+[[noreturn]] void FailMissing(const RecordPlace& place, std::string_view element) {
     throw RunFailure(Where(place) + ": нет элемента «" + std::string(element) + "»");
 }
 
-TDate ToDate(const std::string& text, std::string_view element, const IsRecordPlace& place) {
+Date ToDate(const std::string& text, std::string_view element, const RecordPlace& place) {
     auto date = ParseDate(text);
     if (!date) FailValue(place, element, text, "не является датой");
     return *date;
 }
 
-std::int32_t ToInt(const std::string& text, std::string_view element, const IsRecordPlace& place) {
+std::int32_t ToInt(const std::string& text, std::string_view element, const RecordPlace& place) {
     auto value = ParseInt(text);
     if (!value) FailValue(place, element, text, "не является целым числом");
     return *value;
 }
 
-double ToDecimal(const std::string& text, std::string_view element, const IsRecordPlace& place) {
+double ToDecimal(const std::string& text, std::string_view element, const RecordPlace& place) {
     auto value = ParseDecimal(text);
     if (!value) FailValue(place, element, text, "не является десятичным числом");
     return *value;
@@ -52,7 +52,7 @@ double ToDecimal(const std::string& text, std::string_view element, const IsReco
 
 // The value of a required child element.
 std::string RequiredText(const XmlNode& parent, std::string_view name, std::string_view path,
-                         const IsRecordPlace& place) {
+                         const RecordPlace& place) {
     XmlNode child = parent.Child(name);
     if (!child) FailMissing(place, path);
     return child.Text();
@@ -68,10 +68,10 @@ constexpr std::string_view kPdrk = "28-ПДРК";
 
 // A rate share of 0 means "full days" unless the basis is one of the
 // rate-only long-service families, where it means "no days".
-double WeightFactor(double rate, const std::string& osnLgot) {
+double WeightFactor(double rate, const std::string& basis) {
     if (rate != 0) return rate;
     for (std::string_view code : kRateOnlyCodes) {
-        if (osnLgot.find(code) != std::string::npos) return 0;
+        if (basis.find(code) != std::string::npos) return 0;
     }
     return 1.0;
 }
@@ -110,11 +110,10 @@ std::string JoinCodes(std::vector<std::string> codes) {
 // texts span all its periods, the rest is reset for each "ПериодРаботы".
 class RecordReader {
 public:
-    RecordReader(TLgotnik& person, std::optional<TWarning_28PDRK>& warning28,
-                 const IsRecordPlace& place)
+    RecordReader(Person& person, std::optional<HoursWarning>& warning28, const RecordPlace& place)
         : person_(person), warning28_(warning28), place_(place) {}
 
-    void Read(const XmlNode& record, std::vector<TWarning_DopInfo>& warnings);
+    void Read(const XmlNode& record, std::vector<AdditionalInfoWarning>& warnings);
 
 private:
     // Values of one additional line.
@@ -123,7 +122,7 @@ private:
         std::string position;
         std::string longServiceCode;
         double rate = 0;
-        std::string dekret, deti, sezon, uik;
+        std::string maternity, children, seasonal, penal;
     };
 
     void ReadUnpaidLeave(const XmlNode& record);
@@ -131,24 +130,24 @@ private:
     void ReadMainLine(const XmlNode& features);
     void ReadAdditionalLine(const XmlNode& features);
     void RecordHours(const XmlNode& longService);
-    void SplitOff(const Line& line, const std::string& osnLgot);
+    void SplitOff(const Line& line, const std::string& basis);
     void AddMainPeriod();
 
-    TDate StartDate() const { return ToDate(start_, "ДатаНачалаПериода", place_); }
-    TDate EndDate() const { return ToDate(end_, "ДатаКонцаПериода", place_); }
+    Date StartDate() const { return ToDate(start_, "ДатаНачалаПериода", place_); }
+    Date EndDate() const { return ToDate(end_, "ДатаКонцаПериода", place_); }
 
     void AddCode(const std::string& code) {
         codes_.push_back(code);
         codeSet_.insert(code);
     }
 
-    TLgotnik& person_;
-    std::optional<TWarning_28PDRK>& warning28_;
-    const IsRecordPlace& place_;
+    Person& person_;
+    std::optional<HoursWarning>& warning28_;
+    const RecordPlace& place_;
 
     // Per record.
     std::string unpaidLeave_;
-    std::string dekret_, deti_, sezon_, uik_;
+    std::string maternity_, children_, seasonal_, penal_;
     std::string noCode_;
     bool codeListSeen_ = false;
 
@@ -166,21 +165,21 @@ private:
     std::string calendarMonths_, calendarDays_;
 };
 
-void RecordReader::Read(const XmlNode& record, std::vector<TWarning_DopInfo>& warnings) {
-    person_.Periods.clear();
+void RecordReader::Read(const XmlNode& record, std::vector<AdditionalInfoWarning>& warnings) {
+    person_.periods.clear();
     ReadUnpaidLeave(record);
 
     if (XmlNode all = record.Child("ВсеПериодыРаботы")) {
         for (const XmlNode& period : all.Children("ПериодРаботы")) ReadPeriod(period);
     }
 
-    if (person_.Periods.empty()) return;
-    if (deti_.empty() && dekret_.empty() && sezon_.empty() && unpaidLeave_.empty() &&
-        uik_.empty() && noCode_.empty()) {
+    if (person_.periods.empty()) return;
+    if (children_.empty() && maternity_.empty() && seasonal_.empty() && unpaidLeave_.empty() &&
+        penal_.empty() && noCode_.empty()) {
         return;
     }
-    warnings.push_back(
-        MakeWarningDopInfo(person_, deti_, dekret_, sezon_, unpaidLeave_, uik_, noCode_));
+    warnings.push_back(MakeAdditionalInfoWarning(person_, children_, maternity_, seasonal_,
+                                                 unpaidLeave_, penal_, noCode_));
 }
 
 // Years, months and days of unpaid leave; "0" and empty mean none.
@@ -260,15 +259,15 @@ void RecordReader::ReadMainLine(const XmlNode& features) {
 
     if (XmlNode mark = features.Child("ДекретДети")) {
         std::string value = mark.Text();
-        if (value == "ДЕКРЕТ") dekret_ = "ДЕКРЕТ";
-        if (value == "ДЕТИ") deti_ = "ДЕТИ";
+        if (value == "ДЕКРЕТ") maternity_ = "ДЕКРЕТ";
+        if (value == "ДЕТИ") children_ = "ДЕТИ";
     }
 
     if (XmlNode service = features.Child("ИсчисляемыйСтаж")) {
         if (XmlNode basis = service.Child("ОснованиеИС")) {
             std::string value = basis.Text();
-            if (value == "СЕЗОН") sezon_ = "СЕЗОН";
-            if (value == "УИК104") uik_ = "УИК104";
+            if (value == "СЕЗОН") seasonal_ = "СЕЗОН";
+            if (value == "УИК104") penal_ = "УИК104";
         }
         if (XmlNode calendar = service.Child("ВыработкаКалендарная")) {
             if (XmlNode months = calendar.Child("ВсеМесяцы")) {
@@ -314,15 +313,15 @@ void RecordReader::ReadAdditionalLine(const XmlNode& features) {
 
     if (XmlNode mark = features.Child("ДекретДети")) {
         std::string value = mark.Text();
-        if (value == "ДЕКРЕТ") line.dekret = "ДЕКРЕТ";
-        if (value == "ДЕТИ") line.deti = "ДЕТИ";
+        if (value == "ДЕКРЕТ") line.maternity = "ДЕКРЕТ";
+        if (value == "ДЕТИ") line.children = "ДЕТИ";
     }
 
     if (XmlNode service = features.Child("ИсчисляемыйСтаж")) {
         if (XmlNode basis = service.Child("ОснованиеИС")) {
             std::string value = basis.Text();
-            if (value == "СЕЗОН") line.sezon = "СЕЗОН";
-            if (value == "УИК") line.uik = "УИК";
+            if (value == "СЕЗОН") line.seasonal = "СЕЗОН";
+            if (value == "УИК") line.penal = "УИК";
         }
     }
 
@@ -363,10 +362,10 @@ void RecordReader::ReadAdditionalLine(const XmlNode& features) {
     // additional line from counting as one without codes.
     AddCode(line.longServiceCode);
     AddCode(line.conditionsCode);
-    if (dekret_.empty()) dekret_ = line.dekret;
-    if (deti_.empty()) deti_ = line.deti;
-    if (sezon_.empty()) sezon_ = line.sezon;
-    if (uik_.empty()) uik_ = line.uik;
+    if (maternity_.empty()) maternity_ = line.maternity;
+    if (children_.empty()) children_ = line.children;
+    if (seasonal_.empty()) seasonal_ = line.seasonal;
+    if (penal_.empty()) penal_ = line.penal;
     if (position_.empty()) position_ = line.position;
 }
 
@@ -378,47 +377,48 @@ void RecordReader::RecordHours(const XmlNode& longService) {
         if (XmlNode h = worked.Child("Часы")) hours = h.Text();
         if (XmlNode m = worked.Child("Минуты")) minutes = m.Text();
     }
-    if (!warning28_) warning28_ = MakeWarning28PDRK(person_);
-    TPeriod_28PDRK item;
-    item.Chasy = std::move(hours);
-    item.DateBeg = StartDate();
-    item.DateEnd = EndDate();
-    item.Minuty = std::move(minutes);
-    warning28_->Periods.push_back(std::move(item));
+    if (!warning28_) warning28_ = MakeHoursWarning(person_);
+    HoursPeriod item;
+    item.hours = std::move(hours);
+    item.start = StartDate();
+    item.end = EndDate();
+    item.minutes = std::move(minutes);
+    warning28_->periods.push_back(std::move(item));
 }
 
-void RecordReader::SplitOff(const Line& line, const std::string& osnLgot) {
-    auto period = std::make_unique<TWorkPeriod>();
-    period->Professia = UpperRu(profession_);
-    period->DateBeg = StartDate();
-    period->DateEnd = EndDate();
-    period->OsnLgot = osnLgot;
-    period->PozSpiska = UpperRu(line.position);
-    period->Stavka = line.rate;
-    CalcKolDay(*period, period->DateBeg, period->DateEnd, WeightFactor(line.rate, osnLgot));
-    person_.Periods.push_back(std::move(period));
+void RecordReader::SplitOff(const Line& line, const std::string& basis) {
+    auto period = std::make_unique<WorkPeriod>();
+    period->profession = UpperRu(profession_);
+    period->start = StartDate();
+    period->end = EndDate();
+    period->basis = basis;
+    period->positionCode = UpperRu(line.position);
+    period->rate = line.rate;
+    SetWeightedDays(*period, period->start, period->end, WeightFactor(line.rate, basis));
+    person_.periods.push_back(std::move(period));
 }
 
 void RecordReader::AddMainPeriod() {
-    std::string osnLgot = JoinCodes(codes_);
-    if (osnLgot.empty()) return;
-    auto period = std::make_unique<TWorkPeriod>();
-    period->Professia = UpperRu(profession_);
-    period->DateBeg = StartDate();
-    period->DateEnd = EndDate();
-    period->OsnLgot = osnLgot;
-    period->PozSpiska = UpperRu(position_);
-    if (!calendarMonths_.empty()) period->OtrabMes = ToInt(calendarMonths_, "ВсеМесяцы", place_);
-    if (!calendarDays_.empty()) period->OtrabDay = ToInt(calendarDays_, "ВсеДни", place_);
-    period->Stavka = rate_;
-    CalcKolDay(*period, period->DateBeg, period->DateEnd, WeightFactor(rate_, osnLgot));
-    person_.Periods.push_back(std::move(period));
+    std::string basis = JoinCodes(codes_);
+    if (basis.empty()) return;
+    auto period = std::make_unique<WorkPeriod>();
+    period->profession = UpperRu(profession_);
+    period->start = StartDate();
+    period->end = EndDate();
+    period->basis = basis;
+    period->positionCode = UpperRu(position_);
+    if (!calendarMonths_.empty())
+        period->workedMonths = ToInt(calendarMonths_, "ВсеМесяцы", place_);
+    if (!calendarDays_.empty()) period->workedDays = ToInt(calendarDays_, "ВсеДни", place_);
+    period->rate = rate_;
+    SetWeightedDays(*period, period->start, period->end, WeightFactor(rate_, basis));
+    person_.periods.push_back(std::move(period));
 }
 
 // --- Packs ------------------------------------------------------------------
 
 // The label that names the pack of every record of a file.
-std::string PackLabel(const XmlNode& root, const IsRecordPlace& place) {
+std::string PackLabel(const XmlNode& root, const RecordPlace& place) {
     XmlNode pack = root.FirstDescendant("НомерПачки");
     if (!pack) FailMissing(place, "НомерПачки");
     XmlNode main = pack.Child("Основной");
@@ -440,12 +440,12 @@ bool IsOfYear(const XmlNode& record, int year) {
 struct Taken {
     PersonList& persons;
     // Insurance number -> the first person taken with it; the same answer as
-    // FindLgotnik on `persons`, without a scan per record.
-    std::unordered_map<std::string, TLgotnik*> byNumber;
+    // FindPerson on `persons`, without a scan per record.
+    std::unordered_map<std::string, Person*> byNumber;
 };
 
-void ReadRecord(TPredpr& predpr, Taken& taken, const XmlNode& record, const std::string& label,
-                IsRecordPlace& place) {
+void ReadRecord(Enterprise& enterprise, Taken& taken, const XmlNode& record,
+                const std::string& label, RecordPlace& place) {
     std::string numberText = RequiredText(record, "НомерВпачке", "НомерВпачке", place);
     place.Record += ", НомерВпачке " + numberText;
 
@@ -453,39 +453,39 @@ void ReadRecord(TPredpr& predpr, Taken& taken, const XmlNode& record, const std:
     if (CharCount(number) < 12) FailValue(place, "СтраховойНомер", number, "короче 12 символов");
     number = ReplaceCharAt(number, 11, " ");
 
-    XmlNode fio = record.Child("ФИО");
-    if (!fio) FailMissing(place, "ФИО");
-    std::string familia = RequiredText(fio, "Фамилия", "ФИО/Фамилия", place);
-    std::string imya = RequiredText(fio, "Имя", "ФИО/Имя", place);
-    if (imya.empty()) FailValue(place, "ФИО/Имя", imya, "пусто");
-    std::string otchestvo;
-    if (XmlNode node = fio.Child("Отчество")) otchestvo = node.Text();
+    XmlNode shortName = record.Child("ФИО");
+    if (!shortName) FailMissing(place, "ФИО");
+    std::string surname = RequiredText(shortName, "Фамилия", "ФИО/Фамилия", place);
+    std::string firstName = RequiredText(shortName, "Имя", "ФИО/Имя", place);
+    if (firstName.empty()) FailValue(place, "ФИО/Имя", firstName, "пусто");
+    std::string patronymic;
+    if (XmlNode node = shortName.Child("Отчество")) patronymic = node.Text();
 
     if (auto found = taken.byNumber.find(number); found != taken.byNumber.end()) {
-        predpr.ErrorsRegNum.push_back(
-            MakeErrorRegNum(*found->second, label, numberText, familia, imya, otchestvo));
+        enterprise.repeatedNumbers.push_back(
+            MakeRepeatedNumber(*found->second, label, numberText, surname, firstName, patronymic));
         return;
     }
 
-    auto person = std::make_unique<TLgotnik>();
-    person->Familia = UpperRu(familia);
-    person->Imya = UpperRu(imya);
-    person->Otchestvo = UpperRu(otchestvo);
-    person->StrahNomer = number;
-    person->Pachka = label;
-    person->NomerVPachke = ToInt(numberText, "НомерВпачке", place);
+    auto person = std::make_unique<Person>();
+    person->surname = UpperRu(surname);
+    person->firstName = UpperRu(firstName);
+    person->patronymic = UpperRu(patronymic);
+    person->insuranceNumber = number;
+    person->packLabel = label;
+    person->numberInPack = ToInt(numberText, "НомерВпачке", place);
 
-    std::optional<TWarning_28PDRK> warning28;
-    ReadIsPeriods(*person, record, predpr.WarningsDopInfo, warning28, place);
-    if (warning28) predpr.Warnings28PDRK.push_back(std::move(*warning28));
-    if (person->Periods.empty()) return;  // no work period: not an insured person of the List
+    std::optional<HoursWarning> warning28;
+    ReadRecordPeriods(*person, record, enterprise.additionalInfoWarnings, warning28, place);
+    if (warning28) enterprise.hoursWarnings.push_back(std::move(*warning28));
+    if (person->periods.empty()) return;  // no work period: not an insured person of the List
 
-    taken.byNumber.emplace(person->StrahNomer, person.get());
+    taken.byNumber.emplace(person->insuranceNumber, person.get());
     taken.persons.push_back(std::move(person));
 }
 
-void ReadIsFile(TPredpr& predpr, Taken& taken, const std::string& path, int year) {
-    IsRecordPlace place{path, {}};
+void ReadIsFile(Enterprise& enterprise, Taken& taken, const std::string& path, int year) {
+    RecordPlace place{path, {}};
     XmlDocument document = LoadXmlDocument(PathFromUtf8(path));
     if (!document.Loaded()) {
         throw RunFailure("Файл " + path + " не читается: " + document.LoadError());
@@ -498,7 +498,7 @@ void ReadIsFile(TPredpr& predpr, Taken& taken, const std::string& path, int year
             ++position;
             place.Record = "ИС_СЗВ-4-1 №" + std::to_string(position);
             if (!IsOfYear(record, year)) continue;
-            ReadRecord(predpr, taken, record, label, place);
+            ReadRecord(enterprise, taken, record, label, place);
         }
     } catch (const XmlError& error) {
         throw RunFailure(Where(place) + ": " + error.what());
@@ -507,14 +507,16 @@ void ReadIsFile(TPredpr& predpr, Taken& taken, const std::string& path, int year
 
 }  // namespace
 
-void ReadIsPersons(TPredpr& predpr, int year) {
-    predpr.LgotnikiIS.clear();
-    Taken taken{predpr.LgotnikiIS, {}};
-    for (const std::string& path : predpr.FilesIS) ReadIsFile(predpr, taken, path, year);
+void ReadIndividualData(Enterprise& enterprise, int year) {
+    enterprise.insuredPersons.clear();
+    Taken taken{enterprise.insuredPersons, {}};
+    for (const std::string& path : enterprise.individualDataFiles)
+        ReadIsFile(enterprise, taken, path, year);
 }
 
-void ReadIsPeriods(TLgotnik& person, const XmlNode& record, std::vector<TWarning_DopInfo>& warnings,
-                   std::optional<TWarning_28PDRK>& warning28, const IsRecordPlace& place) {
+void ReadRecordPeriods(Person& person, const XmlNode& record,
+                       std::vector<AdditionalInfoWarning>& warnings,
+                       std::optional<HoursWarning>& warning28, const RecordPlace& place) {
     try {
         RecordReader(person, warning28, place).Read(record, warnings);
     } catch (const XmlError& error) {

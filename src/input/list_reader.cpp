@@ -56,17 +56,17 @@ std::string AttributeItem(std::string_view name) {
 
 // The date of an attribute, nothing when the attribute is absent; a value that
 // is not a date ends the run.
-std::optional<TDate> OptionalDate(const XmlNode& node, std::string_view name,
-                                  const ListPlace& place) {
+std::optional<Date> OptionalDate(const XmlNode& node, std::string_view name,
+                                 const ListPlace& place) {
     std::optional<std::string> text = node.Attribute(name);
     if (!text) return std::nullopt;
-    std::optional<TDate> date = ParseDate(*text);
+    std::optional<Date> date = ParseDate(*text);
     if (!date) FailValue(place, AttributeItem(name), *text, "не является датой");
     return date;
 }
 
-TDate RequiredDate(const XmlNode& node, std::string_view name, const ListPlace& place) {
-    std::optional<TDate> date = OptionalDate(node, name, place);
+Date RequiredDate(const XmlNode& node, std::string_view name, const ListPlace& place) {
+    std::optional<Date> date = OptionalDate(node, name, place);
     if (!date) FailMissing(place, AttributeItem(name));
     return *date;
 }
@@ -80,35 +80,35 @@ std::string ChildText(const XmlNode& parent, std::string_view name) {
 // --- Lookups ----------------------------------------------------------------
 
 struct PositionKey {
-    std::string osnLgot;
-    std::string pozSpiska;
+    std::string basis;
+    std::string positionCode;
     bool operator==(const PositionKey&) const = default;
 };
 
 struct PositionKeyHash {
     std::size_t operator()(const PositionKey& key) const {
-        const std::size_t a = std::hash<std::string>{}(key.osnLgot);
-        const std::size_t b = std::hash<std::string>{}(key.pozSpiska);
+        const std::size_t a = std::hash<std::string>{}(key.basis);
+        const std::size_t b = std::hash<std::string>{}(key.positionCode);
         return a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
     }
 };
 
 // Key lookups over an enterprise's staffing positions and beneficiaries. Each
 // key maps to the first record appended with it, so the answers are those of
-// FindShtatRasp and FindLgotnik without a scan of the collection per item.
+// FindPosition and FindPerson without a scan of the collection per item.
 struct EnterpriseIndex {
-    std::unordered_map<PositionKey, TShtatRasp*, PositionKeyHash> positions;
-    std::unordered_map<std::string, TLgotnik*> persons;
+    std::unordered_map<PositionKey, StaffingPosition*, PositionKeyHash> positions;
+    std::unordered_map<std::string, Person*> persons;
 };
 
-EnterpriseIndex IndexOf(const TPredpr& predpr) {
+EnterpriseIndex IndexOf(const Enterprise& enterprise) {
     EnterpriseIndex index;
-    for (const auto& position : predpr.ShtatRasp) {
-        index.positions.emplace(PositionKey{position->OsnLgot, position->PozSpiska},
+    for (const auto& position : enterprise.positions) {
+        index.positions.emplace(PositionKey{position->basis, position->positionCode},
                                 position.get());
     }
-    for (const auto& person : predpr.LgotnikiPerech) {
-        index.persons.emplace(person->StrahNomer, person.get());
+    for (const auto& person : enterprise.beneficiaries) {
+        index.persons.emplace(person->insuranceNumber, person.get());
     }
     return index;
 }
@@ -118,28 +118,28 @@ EnterpriseIndex IndexOf(const TPredpr& predpr) {
 // Heating seasons or navigation periods of one "Предприятие": each bounded to
 // the reporting year, its days added to `total`. A date outside the year is
 // only a warning: the season still counts with its days inside the year.
-void ReadSeasons(TPredpr& predpr, const XmlNode& enterprise, std::string_view element,
+void ReadSeasons(Enterprise& enterprise, const XmlNode& enterpriseNode, std::string_view element,
                  std::string_view ordinal, double& total, int year, const ListPlace& place) {
-    const TDate first = YearStart(year);
-    const TDate last = YearEnd(year);
+    const Date first = YearStart(year);
+    const Date last = YearEnd(year);
     std::size_t number = 0;
-    for (const XmlNode& season : enterprise.Children(element)) {
+    for (const XmlNode& season : enterpriseNode.Children(element)) {
         ++number;
         const ListPlace here = place.Inside(element, number);
 
-        TDate start = OptionalDate(season, "ДатаНач", here).value_or(first);
+        Date start = OptionalDate(season, "ДатаНач", here).value_or(first);
         if (YearOf(start) != year) {
-            AddError(predpr, "blue",
-                     "Неверно указан год начала " + std::to_string(number) + std::string(ordinal) +
-                         std::to_string(YearOf(start)) + ")");
+            AddMessage(enterprise, MessageLevel::Warning,
+                       "Неверно указан год начала " + std::to_string(number) +
+                           std::string(ordinal) + std::to_string(YearOf(start)) + ")");
         }
         if (start < first) start = first;
 
-        TDate end = OptionalDate(season, "ДатаКон", here).value_or(last);
+        Date end = OptionalDate(season, "ДатаКон", here).value_or(last);
         if (YearOf(end) != year) {
-            AddError(predpr, "blue",
-                     "Неверно указан год окончания " + std::to_string(number) +
-                         std::string(ordinal) + std::to_string(YearOf(end)) + ")");
+            AddMessage(enterprise, MessageLevel::Warning,
+                       "Неверно указан год окончания " + std::to_string(number) +
+                           std::string(ordinal) + std::to_string(YearOf(end)) + ")");
         }
         if (end > last) end = last;
 
@@ -149,17 +149,17 @@ void ReadSeasons(TPredpr& predpr, const XmlNode& enterprise, std::string_view el
 
 // --- Staffing positions -----------------------------------------------------
 
-void ReadPosition(TPredpr& predpr, EnterpriseIndex& index, const XmlNode& position, int year,
+void ReadPosition(Enterprise& enterprise, EnterpriseIndex& index, const XmlNode& position, int year,
                   const ListPlace& place) {
-    const std::optional<TDate> end = OptionalDate(position, "ДатаКон", place);
+    const std::optional<Date> end = OptionalDate(position, "ДатаКон", place);
     if (end && YearOf(*end) < year) return;  // ended before the reporting year
 
-    std::string basis = JoinOsnLgot(position);
+    std::string basis = JoinBasisCodes(position);
     std::string code = UpperRu(ChildText(position, "ПозицияСписка"));
     auto found = index.positions.find(PositionKey{basis, code});
-    TShtatRasp* existing = found == index.positions.end() ? nullptr : found->second;
+    StaffingPosition* existing = found == index.positions.end() ? nullptr : found->second;
 
-    const TDate start = RequiredDate(position, "ДатаНач", place);
+    const Date start = RequiredDate(position, "ДатаНач", place);
     std::optional<double> staffCount;
     if (XmlNode staff = position.Child("КоличествоШтат")) staffCount = ParseDecimal(staff.Text());
 
@@ -167,31 +167,32 @@ void ReadPosition(TPredpr& predpr, EnterpriseIndex& index, const XmlNode& positi
         // Usually a share written with a decimal comma: the position is left
         // out of the staffing days and the List's author is told why.
         std::string profession = ChildText(position, "Профессия");
-        AddError(predpr, "red",
-                 "Некорректное заполнение перечня. Доли ставок в штатном расписании следует "
-                 "писать через точку, а не запятую. Основание льготы:" +
-                     basis + ", профессия:" + profession);
-        if (existing) existing->Professia = std::move(profession);
+        AddMessage(enterprise, MessageLevel::Error,
+                   "Некорректное заполнение перечня. Доли ставок в штатном расписании следует "
+                   "писать через точку, а не запятую. Основание льготы:" +
+                       basis + ", профессия:" + profession);
+        if (existing) existing->profession = std::move(profession);
         return;
     }
 
-    const TDate endOrNone = end.value_or(0);
+    const Date endOrNone = end.value_or(0);
     if (existing) {
-        existing->KolRabDay += CalcShtatDays(year, existing->PozSpiska, start, endOrNone,
-                                             *staffCount, predpr.DaysOtop, predpr.DaysNavig);
-        existing->KolShtat += *staffCount;
+        existing->staffingDays +=
+            StaffingDays(year, existing->positionCode, start, endOrNone, *staffCount,
+                         enterprise.heatingDays, enterprise.navigationDays);
+        existing->staffCount += *staffCount;
         return;
     }
 
-    auto created = std::make_unique<TShtatRasp>();
-    created->Professia = ChildText(position, "Профессия");
-    created->PozSpiska = code;
-    created->KolShtat = *staffCount;
-    created->OsnLgot = basis;
-    created->KolRabDay =
-        CalcShtatDays(year, code, start, endOrNone, *staffCount, predpr.DaysOtop, predpr.DaysNavig);
+    auto created = std::make_unique<StaffingPosition>();
+    created->profession = ChildText(position, "Профессия");
+    created->positionCode = code;
+    created->staffCount = *staffCount;
+    created->basis = basis;
+    created->staffingDays = StaffingDays(year, code, start, endOrNone, *staffCount,
+                                         enterprise.heatingDays, enterprise.navigationDays);
     index.positions.emplace(PositionKey{std::move(basis), std::move(code)}, created.get());
-    predpr.ShtatRasp.push_back(std::move(created));
+    enterprise.positions.push_back(std::move(created));
 }
 
 // --- Named lists ------------------------------------------------------------
@@ -199,8 +200,8 @@ void ReadPosition(TPredpr& predpr, EnterpriseIndex& index, const XmlNode& positi
 // The fields of one "ПериодРаботы" as far as they are read before the period
 // is taken; months and days stay texts, converted only for a new period.
 struct PeriodFields {
-    TDate start = 0;
-    TDate end = 0;
+    Date start = 0;
+    Date end = 0;
     double rate = 0;
     std::string profession;
     std::string basis;
@@ -223,7 +224,7 @@ std::optional<PeriodFields> ReadPeriodFields(const XmlNode& period) {
         fields.rate = *value;
     }
     fields.profession = ChildText(period, "Профессия");
-    fields.basis = JoinOsnLgot(period);
+    fields.basis = JoinBasisCodes(period);
     // Long service in the "28-ПДРК" family counts by hours, never by a share.
     if (fields.basis.find("28-ПДРК") != std::string::npos) fields.rate = 1.0;
     fields.code = UpperRu(ChildText(period, "ПозицияСписка"));
@@ -238,8 +239,8 @@ std::optional<PeriodFields> ReadPeriodFields(const XmlNode& period) {
         }
     }
 
-    const std::optional<TDate> start = ParseDate(*startText);
-    const std::optional<TDate> end = ParseDate(*endText);
+    const std::optional<Date> start = ParseDate(*startText);
+    const std::optional<Date> end = ParseDate(*endText);
     if (!start || !end) return std::nullopt;
     fields.start = *start;
     fields.end = *end;
@@ -259,8 +260,8 @@ std::int32_t WorkedCount(const std::string& text, std::string_view element,
 
 // What makes two periods of a named list the same period.
 struct PeriodKey {
-    TDate start;
-    TDate end;
+    Date start;
+    Date end;
     std::string basis;
     std::string code;
     bool operator==(const PeriodKey&) const = default;
@@ -268,8 +269,8 @@ struct PeriodKey {
 
 struct PeriodKeyHash {
     std::size_t operator()(const PeriodKey& key) const {
-        std::size_t h = std::hash<TDate>{}(key.start);
-        for (std::size_t part : {std::hash<TDate>{}(key.end), std::hash<std::string>{}(key.basis),
+        std::size_t h = std::hash<Date>{}(key.start);
+        for (std::size_t part : {std::hash<Date>{}(key.end), std::hash<std::string>{}(key.basis),
                                  std::hash<std::string>{}(key.code)}) {
             h ^= part + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
         }
@@ -277,14 +278,14 @@ struct PeriodKeyHash {
     }
 };
 
-void ReadWorker(TLgotnik& person, const XmlNode& worker, std::vector<TErrors>& messages,
+void ReadWorker(Person& person, const XmlNode& worker, std::vector<Message>& messages,
                 const ListPlace& place) {
     // The person's periods by key, each key to its first period, so that a
     // worker listed with many periods is not scanned once per period.
-    std::unordered_map<PeriodKey, TWorkPeriod*, PeriodKeyHash> byKey;
-    for (const auto& existing : person.Periods) {
+    std::unordered_map<PeriodKey, WorkPeriod*, PeriodKeyHash> byKey;
+    for (const auto& existing : person.periods) {
         byKey.emplace(
-            PeriodKey{existing->DateBeg, existing->DateEnd, existing->OsnLgot, existing->PozSpiska},
+            PeriodKey{existing->start, existing->end, existing->basis, existing->positionCode},
             existing.get());
     }
     std::size_t number = 0;
@@ -296,11 +297,11 @@ void ReadWorker(TLgotnik& person, const XmlNode& worker, std::vector<TErrors>& m
         std::optional<PeriodFields> fields = ReadPeriodFields(period);
         if (!fields) {
             messages.push_back(
-                {"red",
+                {MessageLevel::Error,
                  "Ошибка заполнения одного из полей в периоде работы льготника из поименного "
                  "списка к Перечню. " +
-                     person.Familia + " " + person.Imya + " " + person.Otchestvo + " (" +
-                     person.StrahNomer + ")"});
+                     person.surname + " " + person.firstName + " " + person.patronymic + " (" +
+                     person.insuranceNumber + ")"});
             continue;
         }
 
@@ -308,27 +309,27 @@ void ReadWorker(TLgotnik& person, const XmlNode& worker, std::vector<TErrors>& m
         // the rate): its rate joins the first one.
         PeriodKey key{fields->start, fields->end, fields->basis, fields->code};
         if (auto same = byKey.find(key); same != byKey.end()) {
-            same->second->Stavka += fields->rate;
+            same->second->rate += fields->rate;
             continue;
         }
 
         const ListPlace here = place.Inside("ПериодРаботы", number);
-        auto created = std::make_unique<TWorkPeriod>();
-        created->DateBeg = fields->start;
-        created->DateEnd = fields->end;
-        created->Professia = std::move(fields->profession);
-        created->OsnLgot = std::move(fields->basis);
-        created->PozSpiska = std::move(fields->code);
-        created->Stavka = fields->rate;
-        created->OtrabMes = WorkedCount(fields->months, "Месяцев", here);
-        created->OtrabDay = WorkedCount(fields->days, "Дней", here);
-        CalcKolDay(*created, fields->start, fields->end, fields->rate);
+        auto created = std::make_unique<WorkPeriod>();
+        created->start = fields->start;
+        created->end = fields->end;
+        created->profession = std::move(fields->profession);
+        created->basis = std::move(fields->basis);
+        created->positionCode = std::move(fields->code);
+        created->rate = fields->rate;
+        created->workedMonths = WorkedCount(fields->months, "Месяцев", here);
+        created->workedDays = WorkedCount(fields->days, "Дней", here);
+        SetWeightedDays(*created, fields->start, fields->end, fields->rate);
         byKey.emplace(std::move(key), created.get());
-        person.Periods.push_back(std::move(created));
+        person.periods.push_back(std::move(created));
     }
 }
 
-void ReadNamedList(TPredpr& predpr, EnterpriseIndex& index, const XmlNode& list,
+void ReadNamedList(Enterprise& enterprise, EnterpriseIndex& index, const XmlNode& list,
                    const ListPlace& place) {
     std::size_t position = 0;
     for (const XmlNode& worker : list.Children("Работник")) {
@@ -346,75 +347,76 @@ void ReadNamedList(TPredpr& predpr, EnterpriseIndex& index, const XmlNode& list,
         here.where += " (" + number + ")";
 
         if (auto found = index.persons.find(number); found != index.persons.end()) {
-            ReadWorker(*found->second, worker, predpr.Errors, here);
+            ReadWorker(*found->second, worker, enterprise.messages, here);
             continue;
         }
 
         std::optional<std::string> comment = worker.Attribute("Комментарий");
         if (comment && UpperRu(*comment) == "ISARCHIVE") continue;
 
-        auto person = std::make_unique<TLgotnik>();
-        person->Familia = UpperRu(worker.Attribute("Фамилия").value_or(""));
-        person->Imya = UpperRu(worker.Attribute("Имя").value_or(""));
-        person->Otchestvo = UpperRu(worker.Attribute("Отчество").value_or(""));
-        person->StrahNomer = number;
-        ReadWorker(*person, worker, predpr.Errors, here);
+        auto person = std::make_unique<Person>();
+        person->surname = UpperRu(worker.Attribute("Фамилия").value_or(""));
+        person->firstName = UpperRu(worker.Attribute("Имя").value_or(""));
+        person->patronymic = UpperRu(worker.Attribute("Отчество").value_or(""));
+        person->insuranceNumber = number;
+        ReadWorker(*person, worker, enterprise.messages, here);
         index.persons.emplace(std::move(number), person.get());
-        predpr.LgotnikiPerech.push_back(std::move(person));
+        enterprise.beneficiaries.push_back(std::move(person));
     }
 }
 
 // --- The List of one enterprise ---------------------------------------------
 
-void ReadEnterprise(TPredpr& predpr, EnterpriseIndex& index, const XmlNode& enterprise, int year,
-                    const ListPlace& place) {
-    ReadSeasons(predpr, enterprise, "ОтопительныйСезон", "-го отопительного периода! (",
-                predpr.DaysOtop, year, place);
-    ReadSeasons(predpr, enterprise, "НавигационныйПериод", "-го навигационного периода! (",
-                predpr.DaysNavig, year, place);
+void ReadEnterprise(Enterprise& enterprise, EnterpriseIndex& index, const XmlNode& enterpriseNode,
+                    int year, const ListPlace& place) {
+    ReadSeasons(enterprise, enterpriseNode, "ОтопительныйСезон", "-го отопительного периода! (",
+                enterprise.heatingDays, year, place);
+    ReadSeasons(enterprise, enterpriseNode, "НавигационныйПериод", "-го навигационного периода! (",
+                enterprise.navigationDays, year, place);
 
-    const std::vector<XmlNode> subdivisions = enterprise.Children("Подразделение");
+    const std::vector<XmlNode> subdivisions = enterpriseNode.Children("Подразделение");
     std::size_t withoutList = 0;
     std::size_t number = 0;
     for (const XmlNode& subdivision : subdivisions) {
         ++number;
         const ListPlace here = place.Inside("Подразделение", number);
         if (XmlNode list = subdivision.Child("ПоименныйСписок")) {
-            ReadNamedList(predpr, index, list, here);
+            ReadNamedList(enterprise, index, list, here);
         } else {
             ++withoutList;
         }
         std::size_t positionNumber = 0;
         for (const XmlNode& position : subdivision.Children("Позиция")) {
-            ReadPosition(predpr, index, position, year, here.Inside("Позиция", ++positionNumber));
+            ReadPosition(enterprise, index, position, year,
+                         here.Inside("Позиция", ++positionNumber));
         }
     }
     if (withoutList > 0) {
-        AddError(predpr, "blue",
-                 "Предупреждение. Нет поименных списков в " + std::to_string(withoutList) +
-                     " подразделениях из " + std::to_string(subdivisions.size()) +
-                     " подразделений Перечня.");
+        AddMessage(enterprise, MessageLevel::Warning,
+                   "Предупреждение. Нет поименных списков в " + std::to_string(withoutList) +
+                       " подразделениях из " + std::to_string(subdivisions.size()) +
+                       " подразделений Перечня.");
     }
 }
 
 // Every "Предприятие" of the chosen file with the enterprise's number, in
 // document order, whichever "Перечень" it stands in.
-void ReadList(TPredpr& predpr, int year) {
-    const std::string& file = predpr.FilePerech;
+void ReadList(Enterprise& enterprise, int year) {
+    const std::string& file = enterprise.listFile;
     const ListPlace place{file, {}};
     XmlDocument document = LoadXmlDocument(PathFromUtf8(file));
     if (!document.Loaded()) {
         throw RunFailure("Файл Перечня " + file + " не загружается: " + document.LoadError());
     }
-    EnterpriseIndex index = IndexOf(predpr);
+    EnterpriseIndex index = IndexOf(enterprise);
     try {
         std::size_t number = 0;
-        for (const XmlNode& enterprise : document.Root().Descendants("Предприятие")) {
+        for (const XmlNode& enterpriseNode : document.Root().Descendants("Предприятие")) {
             const ListPlace here = place.Inside("Предприятие", ++number);
-            std::optional<std::string> regNum = enterprise.Attribute("РегНомер");
+            std::optional<std::string> regNum = enterpriseNode.Attribute("РегНомер");
             if (!regNum) FailMissing(here, AttributeItem("РегНомер"));
-            if (*regNum != predpr.RegNum) continue;
-            ReadEnterprise(predpr, index, enterprise, year, here);
+            if (*regNum != enterprise.registrationNumber) continue;
+            ReadEnterprise(enterprise, index, enterpriseNode, year, here);
         }
     } catch (const XmlError& error) {
         throw RunFailure(Where(place) + ": " + error.what());
@@ -423,15 +425,15 @@ void ReadList(TPredpr& predpr, int year) {
 
 }  // namespace
 
-void ReadPerech(EnterpriseList& enterprises, int year) {
-    for (auto& predpr : enterprises) {
-        if (predpr->FilePerech.empty()) continue;  // no List: nothing of it is read
-        ReadList(*predpr, year);
-        ReadIsPersons(*predpr, year);
+void ReadEnterprises(EnterpriseList& enterprises, int year) {
+    for (auto& enterprise : enterprises) {
+        if (enterprise->listFile.empty()) continue;  // no List: nothing of it is read
+        ReadList(*enterprise, year);
+        ReadIndividualData(*enterprise, year);
     }
 }
 
-std::string JoinOsnLgot(const XmlNode& element) {
+std::string JoinBasisCodes(const XmlNode& element) {
     std::vector<std::string> codes;
     for (const XmlNode& child : element.Children("ОснованиеЛьготы")) codes.push_back(child.Text());
     // CompareBasisCodes orders distinct texts strictly, so repeated codes end
@@ -449,19 +451,19 @@ std::string JoinOsnLgot(const XmlNode& element) {
     return joined;
 }
 
-void ReadPoimSpisok(TPredpr& predpr, const XmlNode& namedList, const std::string& file) {
+void ReadOneNamedList(Enterprise& enterprise, const XmlNode& namedList, const std::string& file) {
     const ListPlace place{file, "ПоименныйСписок"};
-    EnterpriseIndex index = IndexOf(predpr);
+    EnterpriseIndex index = IndexOf(enterprise);
     try {
-        ReadNamedList(predpr, index, namedList, place);
+        ReadNamedList(enterprise, index, namedList, place);
     } catch (const XmlError& error) {
         throw RunFailure(Where(place) + ": " + error.what());
     }
 }
 
-void ReadWorkerPeriods(TLgotnik& person, const XmlNode& worker, std::vector<TErrors>& messages,
+void ReadWorkerPeriods(Person& person, const XmlNode& worker, std::vector<Message>& messages,
                        const std::string& file) {
-    const ListPlace place{file, "Работник (" + person.StrahNomer + ")"};
+    const ListPlace place{file, "Работник (" + person.insuranceNumber + ")"};
     try {
         ReadWorker(person, worker, messages, place);
     } catch (const XmlError& error) {

@@ -9,19 +9,20 @@ namespace veltran {
 // Reads the List and then the individual data of every enterprise that has a
 // List file. Throws RunFailure on a value that does not convert or a missing
 // required item.
-void ReadPerech(EnterpriseList& enterprises, int year);
+void ReadEnterprises(EnterpriseList& enterprises, int year);
 
 // The basis text of a List position or a named-list period: the distinct
 // "ОснованиеЛьготы" values sorted by CompareBasisCodes, joined with ",".
-std::string JoinOsnLgot(const XmlNode& element);
+std::string JoinBasisCodes(const XmlNode& element);
 
 // One "ПоименныйСписок" of a subdivision into the enterprise's beneficiaries.
 // `file` names the List file in the message of a failure.
-void ReadPoimSpisok(TPredpr& predpr, const XmlNode& namedList, const std::string& file = {});
+void ReadOneNamedList(Enterprise& enterprise, const XmlNode& namedList,
+                      const std::string& file = {});
 
 // The work periods of one "Работник" into the beneficiary. `file` names the
 // List file in the message of a failure.
-void ReadWorkerPeriods(TLgotnik& person, const XmlNode& worker, std::vector<TErrors>& messages,
+void ReadWorkerPeriods(Person& person, const XmlNode& worker, std::vector<Message>& messages,
                        const std::string& file = {});
 
 }  // namespace veltran

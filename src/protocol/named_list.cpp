@@ -6,16 +6,17 @@
 namespace veltran {
 namespace {
 
-bool NamedListSectionPrinted(const std::string& periodMode, const TVeltran& r) {
-    if (!r.PersonsNotInNamedList.empty() || !r.PersonsNotInIs.empty() ||
-        !r.NameMismatches.empty() || !r.BasisCodeMismatches.empty() || !r.RateMismatches.empty() ||
-        !r.WorkedTimeMismatches.empty() || !r.WorkedMissingInIsErrors.empty() ||
-        !r.WorkedMissingInNamedListErrors.empty()) {
+bool NamedListSectionPrinted(const std::string& periodMode, const ReconciliationResult& r) {
+    if (!r.personsNotInNamedList.empty() || !r.personsNotInIndividualData.empty() ||
+        !r.nameMismatches.empty() || !r.basisCodeMismatches.empty() || !r.rateMismatches.empty() ||
+        !r.workedTimeMismatches.empty() || !r.workedMissingInIndividualDataErrors.empty() ||
+        !r.workedMissingInNamedListErrors.empty()) {
         return true;
     }
-    if (periodMode == "BOUND") return !r.BoundaryMismatches.empty();
+    if (periodMode == "BOUND") return !r.boundaryMismatches.empty();
     if (periodMode == "FACT") {
-        return !r.FactPeriodsNotInNamedList.empty() || !r.FactPeriodsNotInIs.empty();
+        return !r.actualPeriodsNotInNamedList.empty() ||
+               !r.actualPeriodsNotInIndividualData.empty();
     }
     return false;
 }
@@ -24,15 +25,15 @@ constexpr std::string_view kPeriodHeader2[] = {"<td>Начало</td>", "<td>К�
                                                "<td>Основание льготы</td>",
                                                "<td>Код позиции списка</td>"};
 
-void WriteStrahOsnKodPeriod(ProtocolText& out, const TWorkPeriod* period) {
-    out.DateCell(period->DateBeg);
-    out.DateCell(period->DateEnd);
-    out.Cell(period->OsnLgot);
-    out.Cell(period->PozSpiska);
+void WriteUnmatchedPersonPeriod(ProtocolText& out, const WorkPeriod* period) {
+    out.DateCell(period->start);
+    out.DateCell(period->end);
+    out.Cell(period->basis);
+    out.Cell(period->positionCode);
 }
 
 void WritePersonsNotInNamedList(ProtocolText& out, Numbering& numbering,
-                                const std::vector<TRezStrahOsnKod>& records) {
+                                const std::vector<UnmatchedPerson>& records) {
     if (records.empty()) return;
     WriteCaption(out, numbering,
                  "<b> ЗЛ, указанные в ИС, но отсутствующие в поименном списке к Перечню</b><br/>");
@@ -45,24 +46,24 @@ void WritePersonsNotInNamedList(ProtocolText& out, Numbering& numbering,
                     R"(<td colspan="2">Особые условия труда</td>)"});
     WriteHeaderRow(out, kHeaderRow,
                    {kPeriodHeader2[0], kPeriodHeader2[1], kPeriodHeader2[2], kPeriodHeader2[3]});
-    for (const TRezStrahOsnKod& r : records) {
+    for (const UnmatchedPerson& r : records) {
         WriteSpannedPerson(
-            out, r.Periods,
+            out, r.periods,
             [&](auto&& spanned) {
-                spanned([&] { out.Value(r.Pachka); });
-                spanned([&] { out.Int(r.NomerVPachke); });
-                spanned([&] { out.Value(r.StrahNomer); });
-                spanned([&] { out.Value(r.Fio); });
+                spanned([&] { out.Value(r.packLabel); });
+                spanned([&] { out.Int(r.numberInPack); });
+                spanned([&] { out.Value(r.insuranceNumber); });
+                spanned([&] { out.Value(r.shortName); });
             },
-            [&](const TWorkPeriod* p) { WriteStrahOsnKodPeriod(out, p); });
+            [&](const WorkPeriod* p) { WriteUnmatchedPersonPeriod(out, p); });
     }
     out.Line("</table>");
     WriteTotal(out, kRedTotal, records.size(), kTotalEnd);
     out.Line("<br/><br/>");
 }
 
-void WritePersonsNotInIs(ProtocolText& out, Numbering& numbering,
-                         const std::vector<TRezStrahOsnKod>& records) {
+void WritePersonsNotInIndividualData(ProtocolText& out, Numbering& numbering,
+                                     const std::vector<UnmatchedPerson>& records) {
     if (records.empty()) return;
     WriteCaption(out, numbering,
                  "<b> ЗЛ, указанные в поименном списке к Перечню, но отсутствующие в ИС</b><br/>");
@@ -73,14 +74,14 @@ void WritePersonsNotInIs(ProtocolText& out, Numbering& numbering,
                     R"(<td colspan="2">Особые условия труда</td>)"});
     WriteHeaderRow(out, kHeaderRow,
                    {kPeriodHeader2[0], kPeriodHeader2[1], kPeriodHeader2[2], kPeriodHeader2[3]});
-    for (const TRezStrahOsnKod& r : records) {
+    for (const UnmatchedPerson& r : records) {
         WriteSpannedPerson(
-            out, r.Periods,
+            out, r.periods,
             [&](auto&& spanned) {
-                spanned([&] { out.Value(r.StrahNomer); });
-                spanned([&] { out.Value(r.Fio); });
+                spanned([&] { out.Value(r.insuranceNumber); });
+                spanned([&] { out.Value(r.shortName); });
             },
-            [&](const TWorkPeriod* p) { WriteStrahOsnKodPeriod(out, p); });
+            [&](const WorkPeriod* p) { WriteUnmatchedPersonPeriod(out, p); });
     }
     out.Line("</table>");
     WriteTotal(out, R"(<div style="color:red;"><b>ИТОГО ОШИБОК: )", records.size(), kTotalEnd);
@@ -88,7 +89,7 @@ void WritePersonsNotInIs(ProtocolText& out, Numbering& numbering,
 }
 
 void WriteNameMismatches(ProtocolText& out, Numbering& numbering,
-                         const std::vector<TRezFIO>& records) {
+                         const std::vector<NameMismatch>& records) {
     if (records.empty()) return;
     WriteCaption(out, numbering, "<b> ЗЛ с несовпадением ФИО</b><br/>");
     out.Line(kTableOpen);
@@ -100,17 +101,17 @@ void WriteNameMismatches(ProtocolText& out, Numbering& numbering,
     WriteHeaderRow(out, kHeaderRow,
                    {"<td>Фамилия</td>", "<td>Имя</td>", "<td>Отчество</td>", "<td>Фамилия</td>",
                     "<td>Имя</td>", "<td>Отчество</td>"});
-    for (const TRezFIO& r : records) {
+    for (const NameMismatch& r : records) {
         out.Line("<tr>");
-        out.Cell(r.Pachka);
-        out.IntCell(r.NomerVPachke);
-        out.Cell(r.StrahNomer);
-        out.Cell(r.FamiliaIS);
-        out.Cell(r.ImyaIS);
-        out.Cell(r.OtchestvoIS);
-        out.Cell(r.FamiliaPerech);
-        out.Cell(r.ImyaPerech);
-        out.Cell(r.OtchestvoPerech);
+        out.Cell(r.packLabel);
+        out.IntCell(r.numberInPack);
+        out.Cell(r.insuranceNumber);
+        out.Cell(r.individualSurname);
+        out.Cell(r.individualFirstName);
+        out.Cell(r.individualPatronymic);
+        out.Cell(r.listSurname);
+        out.Cell(r.listFirstName);
+        out.Cell(r.listPatronymic);
         out.Line("</tr>");
     }
     out.Line("</table>");
@@ -119,7 +120,7 @@ void WriteNameMismatches(ProtocolText& out, Numbering& numbering,
 }
 
 void WriteBasisCodeMismatches(ProtocolText& out, Numbering& numbering,
-                              const std::vector<TRezLgot_Kod>& records) {
+                              const std::vector<BasisCodeMismatch>& records) {
     if (records.empty()) return;
     WriteCaption(out, numbering,
                  "<b> ЗЛ с несовпадением основания льготы и/или кодом позиции списка</b><br/>");
@@ -133,17 +134,17 @@ void WriteBasisCodeMismatches(ProtocolText& out, Numbering& numbering,
     WriteHeaderRow(out, kHeaderRow,
                    {"<td>Основание льготы</td>", "<td>Код позиции</td>",
                     "<td>Основание льготы</td>", "<td>Код позиции</td>"});
-    for (const TRezLgot_Kod& r : records) {
+    for (const BasisCodeMismatch& r : records) {
         out.Line("<tr>");
-        out.Cell(r.Pachka);
-        out.IntCell(r.NomerVPachke);
-        out.Cell(r.StrahNomer);
-        out.Cell(r.Fio);
-        out.Raw("<td>").Date(r.DateBeg).Raw(" ").Date(r.DateEnd).Raw("</td>").End();
-        out.Cell(r.OsnLgotIS);
-        out.Cell(r.PozSpiskaIS);
-        out.Cell(r.OsnLgotPerech);
-        out.Cell(r.PozSpiskaPerech);
+        out.Cell(r.packLabel);
+        out.IntCell(r.numberInPack);
+        out.Cell(r.insuranceNumber);
+        out.Cell(r.shortName);
+        out.Raw("<td>").DateText(r.start).Raw(" ").DateText(r.end).Raw("</td>").End();
+        out.Cell(r.individualBasis);
+        out.Cell(r.individualPositionCode);
+        out.Cell(r.listBasis);
+        out.Cell(r.listPositionCode);
         out.Line("</tr>");
     }
     out.Line("</table>");
@@ -152,7 +153,7 @@ void WriteBasisCodeMismatches(ProtocolText& out, Numbering& numbering,
 }
 
 void WriteBoundaryMismatches(ProtocolText& out, Numbering& numbering,
-                             const std::vector<TRezPeriod>& records) {
+                             const std::vector<BoundaryMismatch>& records) {
     if (records.empty()) return;
     WriteCaption(out, numbering, "<b> Несовпадения периодов работы по граничным датам</b><br/>");
     out.Line(kSmallTableOpen);
@@ -166,19 +167,19 @@ void WriteBoundaryMismatches(ProtocolText& out, Numbering& numbering,
     WriteHeaderRow(out, kHeaderRow,
                    {"<td >Основание льготы</td>", "<td>Код позиции</td>", "<td>Начало</td>",
                     "<td>Конец</td>", "<td>Начало</td>", "<td>Конец</td>"});
-    for (const TRezPeriod& r : records) {
+    for (const BoundaryMismatch& r : records) {
         out.Line("<tr>");
-        out.Cell(r.Pachka);
-        out.IntCell(r.NomerVPachke);
-        out.Cell(r.StrahNomer);
-        out.Cell(r.Fio);
-        out.Cell(r.OsnLgot);
-        out.Cell(r.PozSpiska);
-        out.Cell(r.DateBegIS);
-        out.Cell(r.DateEndIS);
+        out.Cell(r.packLabel);
+        out.IntCell(r.numberInPack);
+        out.Cell(r.insuranceNumber);
+        out.Cell(r.shortName);
+        out.Cell(r.basis);
+        out.Cell(r.positionCode);
+        out.Cell(r.individualStart);
+        out.Cell(r.individualEnd);
         out.Line("<td></td>");
-        out.Cell(r.DateBegPerech);
-        out.Cell(r.DateEndPerech);
+        out.Cell(r.listStart);
+        out.Cell(r.listEnd);
         out.Line("</tr>");
     }
     out.Line("</table>");
@@ -195,26 +196,26 @@ void WriteRateCell(ProtocolText& out, double stavka) {
     }
 }
 
-void WriteWorkedCell(ProtocolText& out, const TRezPeriodCompare& r) {
+void WriteWorkedCell(ProtocolText& out, const UnmatchedPeriod& r) {
     out.Raw("<td>");
-    if (r.OtrabMes != "0") out.Value(r.OtrabMes).Raw(" мес. ");
-    if (r.OtrabDay != "0") out.Value(r.OtrabDay).Raw(" дн.");
+    if (r.workedMonths != "0") out.Value(r.workedMonths).Raw(" мес. ");
+    if (r.workedDays != "0") out.Value(r.workedDays).Raw(" дн.");
     out.Raw("</td>").End();
 }
 
 // The cells both actual-period tables give a period: its codes, dates, rate
 // and worked time.
-void WriteActualPeriodCells(ProtocolText& out, const TRezPeriodCompare& r) {
-    out.Cell(r.OsnLgot);
-    out.Cell(r.PozSpiska);
-    out.Cell(r.DateBeg);
-    out.Cell(r.DateEnd);
-    WriteRateCell(out, r.Stavka);
+void WriteActualPeriodCells(ProtocolText& out, const UnmatchedPeriod& r) {
+    out.Cell(r.basis);
+    out.Cell(r.positionCode);
+    out.Cell(r.start);
+    out.Cell(r.end);
+    WriteRateCell(out, r.rate);
     WriteWorkedCell(out, r);
 }
 
-void WriteFactPeriodsNotInNamedList(ProtocolText& out, Numbering& numbering,
-                                    const std::vector<TRezPeriodCompare>& records) {
+void WriteActualPeriodsNotInNamedList(ProtocolText& out, Numbering& numbering,
+                                      const std::vector<UnmatchedPeriod>& records) {
     if (records.empty()) return;
     WriteCaption(out, numbering,
                  "<b> Периоды работы, указанные в ИС, но отсутствующие в поименном списке к "
@@ -229,12 +230,12 @@ void WriteFactPeriodsNotInNamedList(ProtocolText& out, Numbering& numbering,
     WriteHeaderRow(out, kHeaderRow,
                    {"<td >Основание льготы</td>", "<td>Код позиции</td>", "<td>Начало</td>",
                     "<td>Конец</td>", "<td>Ставка</td>", "<td>Факт. отработано</td>"});
-    for (const TRezPeriodCompare& r : records) {
+    for (const UnmatchedPeriod& r : records) {
         out.Line("<tr>");
-        out.Cell(r.Pachka);
-        out.IntCell(r.NomerVPachke);
-        out.Cell(r.StrahNomer);
-        out.Cell(r.Fio);
+        out.Cell(r.packLabel);
+        out.IntCell(r.numberInPack);
+        out.Cell(r.insuranceNumber);
+        out.Cell(r.shortName);
         WriteActualPeriodCells(out, r);
         out.Line("</tr>");
     }
@@ -243,8 +244,8 @@ void WriteFactPeriodsNotInNamedList(ProtocolText& out, Numbering& numbering,
     out.Line("<br/><br/>");
 }
 
-void WriteFactPeriodsNotInIs(ProtocolText& out, Numbering& numbering,
-                             const std::vector<TRezPeriodCompare>& records) {
+void WriteActualPeriodsNotInIndividualData(ProtocolText& out, Numbering& numbering,
+                                           const std::vector<UnmatchedPeriod>& records) {
     if (records.empty()) return;
     WriteCaption(out, numbering,
                  "<b> Периоды работы, указанные в поименном списке к Перечню, но отсутствующие в "
@@ -257,10 +258,10 @@ void WriteFactPeriodsNotInIs(ProtocolText& out, Numbering& numbering,
     WriteHeaderRow(out, kHeaderRow,
                    {"<td>Основание льготы</td>", "<td>Код позиции</td>", "<td>Начало</td>",
                     "<td>Конец</td>", "<td>Ставка</td>", "<td>Факт. отработано</td>"});
-    for (const TRezPeriodCompare& r : records) {
+    for (const UnmatchedPeriod& r : records) {
         out.Line("<tr>");
-        out.Cell(r.StrahNomer);
-        out.Cell(r.Fio);
+        out.Cell(r.insuranceNumber);
+        out.Cell(r.shortName);
         WriteActualPeriodCells(out, r);
         out.Line("</tr>");
     }
@@ -270,7 +271,7 @@ void WriteFactPeriodsNotInIs(ProtocolText& out, Numbering& numbering,
 }
 
 void WriteWorkedTimeMismatches(ProtocolText& out, Numbering& numbering,
-                               const std::vector<TRezOtrabotka>& records) {
+                               const std::vector<WorkedTimeMismatch>& records) {
     if (records.empty()) return;
     WriteCaption(out, numbering, "<b> Несовпадение фактически отработанного времени</b><br/>");
     out.Line(kTableOpen);
@@ -280,14 +281,14 @@ void WriteWorkedTimeMismatches(ProtocolText& out, Numbering& numbering,
                     R"(<td rowspan="2">Фактически отработано в ИС</td>)",
                     R"(<td rowspan="2">Фактически отработано в СПИСКЕ</td>)"});
     WriteHeaderRow(out, "<tr>", {"<td>Основание льготы</td>", "<td>Код позиции</td>"});
-    for (const TRezOtrabotka& r : records) {
+    for (const WorkedTimeMismatch& r : records) {
         out.Line("<tr>");
-        out.Cell(r.StrahNomer);
-        out.Cell(r.Fio);
-        out.Cell(r.OsnLgot);
-        out.Cell(r.PozSpiska);
-        out.Cell(r.OtrabotkaIS);
-        out.Cell(r.OtrabotkaPerech);
+        out.Cell(r.insuranceNumber);
+        out.Cell(r.shortName);
+        out.Cell(r.basis);
+        out.Cell(r.positionCode);
+        out.Cell(r.individualWorked);
+        out.Cell(r.listWorked);
         out.Line("</tr>");
     }
     out.Line("</table>");
@@ -297,7 +298,7 @@ void WriteWorkedTimeMismatches(ProtocolText& out, Numbering& numbering,
 }  // namespace
 
 void WriteNamedListSection(ProtocolText& out, Numbering& numbering, const std::string& periodMode,
-                           const TVeltran& result) {
+                           const ReconciliationResult& result) {
     if (!NamedListSectionPrinted(periodMode, result)) return;
     ++numbering.section;
     numbering.table = 0;
@@ -305,25 +306,26 @@ void WriteNamedListSection(ProtocolText& out, Numbering& numbering, const std::s
         .Int(numbering.section)
         .Raw(". Сверка ИС и поименного списка к Перечню</h3>")
         .End();
-    WritePersonsNotInNamedList(out, numbering, result.PersonsNotInNamedList);
-    WritePersonsNotInIs(out, numbering, result.PersonsNotInIs);
-    WriteNameMismatches(out, numbering, result.NameMismatches);
-    WriteBasisCodeMismatches(out, numbering, result.BasisCodeMismatches);
-    if (periodMode == "BOUND") WriteBoundaryMismatches(out, numbering, result.BoundaryMismatches);
+    WritePersonsNotInNamedList(out, numbering, result.personsNotInNamedList);
+    WritePersonsNotInIndividualData(out, numbering, result.personsNotInIndividualData);
+    WriteNameMismatches(out, numbering, result.nameMismatches);
+    WriteBasisCodeMismatches(out, numbering, result.basisCodeMismatches);
+    if (periodMode == "BOUND") WriteBoundaryMismatches(out, numbering, result.boundaryMismatches);
     if (periodMode == "FACT") {
-        WriteFactPeriodsNotInNamedList(out, numbering, result.FactPeriodsNotInNamedList);
-        WriteFactPeriodsNotInIs(out, numbering, result.FactPeriodsNotInIs);
+        WriteActualPeriodsNotInNamedList(out, numbering, result.actualPeriodsNotInNamedList);
+        WriteActualPeriodsNotInIndividualData(out, numbering,
+                                              result.actualPeriodsNotInIndividualData);
     }
-    WriteRateTable(out, numbering, "<b> Несовпадение доли ставки</b><br/>", result.RateMismatches,
+    WriteRateTable(out, numbering, "<b> Несовпадение доли ставки</b><br/>", result.rateMismatches,
                    kRedTotal, kTotalEnd);
-    WriteWorkedTimeMismatches(out, numbering, result.WorkedTimeMismatches);
+    WriteWorkedTimeMismatches(out, numbering, result.workedTimeMismatches);
     WriteWorkedMissingTable(out, numbering,
                             "<b> Отсутствие блока фактически отработанного времени в ИС</b><br/>",
                             R"(<td rowspan="2">Фактически отработано в СПИСКЕ</td>)",
-                            result.WorkedMissingInIsErrors, kRedTotal);
+                            result.workedMissingInIndividualDataErrors, kRedTotal);
     WriteWorkedMissingTable(
         out, numbering, "<b> Отсутствие блока фактически отработанного времени в СПИСКЕ</b><br/>",
-        R"(<td rowspan="2">Фактически отработано в ИС</td>)", result.WorkedMissingInNamedListErrors,
+        R"(<td rowspan="2">Фактически отработано в ИС</td>)", result.workedMissingInNamedListErrors,
         kRedTotal);
 }
 

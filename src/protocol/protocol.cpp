@@ -49,32 +49,26 @@ void WriteParameters(ProtocolText& out, const std::string& regNum, int year,
                           : "<br/>Сверка ИСХОДНЫХ сведений.");
 }
 
-void WriteEnterpriseBlock(ProtocolText& out, const TPredpr& predpr) {
-    if (predpr.DoublePerech) {
+void WriteEnterpriseBlock(ProtocolText& out, const Enterprise& enterprise) {
+    if (enterprise.secondListFound) {
         out.Line(
             R"(<br/><div style ="color:blue"><b>Предупреждение: было найдено более одного файла Перечня с указанным регистрационным номером. Сверка велась по первому найденному файлу Перечня.</b></div>)");
     }
-    if (predpr.FilesIS.empty()) {
+    if (enterprise.individualDataFiles.empty()) {
         out.Line(
             R"(<div style ="color:red"><h3>Ошибка! Не было найдено ни одного файла индивидуальных сведений.</h3></div>)");
     }
-    if (predpr.FilePerech.empty()) {
+    if (enterprise.listFile.empty()) {
         out.Line(
             R"(<div style ="color:red"><h3>Ошибка! Не было найдено Перечня с указанным регистрационным номером.</h3></div>)");
     }
-    for (const TErrors& message : predpr.Errors) {
-        // A colour word other than these two prints nothing.
-        if (message.Color == "blue") {
-            out.Raw(R"(<br/><div style ="color:blue"><b>)")
-                .Value(message.Text)
-                .Raw("</b></div>")
-                .End();
-        } else if (message.Color == "red") {
-            out.Raw(R"(<br/><div style ="color:red"><b>)")
-                .Value(message.Text)
-                .Raw("</b></div>")
-                .End();
-        }
+    for (const Message& message : enterprise.messages) {
+        out.Raw(R"(<br/><div style ="color:)")
+            .Raw(ColorOf(message.level))
+            .Raw(R"("><b>)")
+            .Value(message.text)
+            .Raw("</b></div>")
+            .End();
     }
 }
 
@@ -100,18 +94,18 @@ std::string BuildErrorPage(PageKind kind, const std::string& periodMode, const s
 }
 
 // A generous guess of the text's size, so that the buffer grows rarely.
-std::size_t EstimateSize(const TPredpr& predpr, const TVeltran& r) {
+std::size_t EstimateSize(const Enterprise& enterprise, const ReconciliationResult& r) {
     std::size_t rows =
-        r.DayCountErrors.size() + r.MissingPositions.size() + r.NameMismatches.size() +
-        r.BasisCodeMismatches.size() + r.BoundaryMismatches.size() + r.RateMismatches.size() +
-        r.WorkedTimeMismatches.size() + r.WorkedMissingInIsWarnings.size() +
-        r.WorkedMissingInNamedListWarnings.size() + r.WorkedMissingInIsErrors.size() +
-        r.WorkedMissingInNamedListErrors.size() + r.RateAboveOneWarnings.size() +
-        r.FactPeriodsNotInNamedList.size() + r.FactPeriodsNotInIs.size() +
-        predpr.WarningsDopInfo.size() + predpr.Errors.size();
-    for (const auto& p : r.PersonsNotInNamedList) rows += 1 + p.Periods.size();
-    for (const auto& p : r.PersonsNotInIs) rows += 1 + p.Periods.size();
-    for (const auto& w : predpr.Warnings28PDRK) rows += 1 + w.Periods.size();
+        r.dayCountErrors.size() + r.missingPositions.size() + r.nameMismatches.size() +
+        r.basisCodeMismatches.size() + r.boundaryMismatches.size() + r.rateMismatches.size() +
+        r.workedTimeMismatches.size() + r.workedMissingInIndividualDataWarnings.size() +
+        r.workedMissingInNamedListWarnings.size() + r.workedMissingInIndividualDataErrors.size() +
+        r.workedMissingInNamedListErrors.size() + r.rateAboveOneWarnings.size() +
+        r.actualPeriodsNotInNamedList.size() + r.actualPeriodsNotInIndividualData.size() +
+        enterprise.additionalInfoWarnings.size() + enterprise.messages.size();
+    for (const auto& p : r.personsNotInNamedList) rows += 1 + p.periods.size();
+    for (const auto& p : r.personsNotInIndividualData) rows += 1 + p.periods.size();
+    for (const auto& w : enterprise.hoursWarnings) rows += 1 + w.periods.size();
     return 16384 + rows * 320;
 }
 
@@ -140,15 +134,17 @@ std::string ProtocolFileName(int year, const std::string& regNum) {
 }
 
 std::string BuildProtocolText(const std::string& periodMode, const std::string& korrPensFlag,
-                              const TPredpr& predpr, const TVeltran& result, int year,
-                              const std::string& today) {
-    ProtocolText out(EstimateSize(predpr, result));
-    WriteHead(out, predpr.RegNum, year);
-    out.Raw("Страхователь: <b>").Value(predpr.NameOrg).Raw("</b><br/>").End();
-    WriteParameters(out, predpr.RegNum, year, periodMode, false, korrPensFlag == "TRUE");
-    WriteEnterpriseBlock(out, predpr);
-    WriteSections(out, periodMode, predpr, result);
-    out.Raw("<b>Всего пачек с ИС ").Int(static_cast<std::int64_t>(predpr.FilesIS.size()));
+                              const Enterprise& enterprise, const ReconciliationResult& result,
+                              int year, const std::string& today) {
+    ProtocolText out(EstimateSize(enterprise, result));
+    WriteHead(out, enterprise.registrationNumber, year);
+    out.Raw("Страхователь: <b>").Value(enterprise.name).Raw("</b><br/>").End();
+    WriteParameters(out, enterprise.registrationNumber, year, periodMode, false,
+                    korrPensFlag == "TRUE");
+    WriteEnterpriseBlock(out, enterprise);
+    WriteSections(out, periodMode, enterprise, result);
+    out.Raw("<b>Всего пачек с ИС ")
+        .Int(static_cast<std::int64_t>(enterprise.individualDataFiles.size()));
     out.Raw("</b><br/>").End();
     WriteTail(out, today);
     return out.Utf8();
@@ -173,7 +169,7 @@ std::string BuildNoSuitableFilesPageText(PageKind kind, const std::string& perio
 
 std::string BuildRepeatedNumberPageText(PageKind kind, const std::string& periodMode,
                                         const std::string& regNum, int year,
-                                        const std::vector<TError_RegNum>& errors,
+                                        const std::vector<RepeatedNumber>& errors,
                                         const std::string& today) {
     const std::size_t reserve = 8192 + errors.size() * 400;
     return BuildErrorPage(kind, periodMode, regNum, year, today, reserve, [&](ProtocolText& out) {
@@ -197,19 +193,19 @@ std::string BuildRepeatedNumberPageText(PageKind kind, const std::string& period
             out.Line("<td>Отчество</td>");
         }
         out.Line("</tr>");
-        for (const TError_RegNum& e : errors) {
+        for (const RepeatedNumber& e : errors) {
             out.Line("<tr>");
-            out.Cell(e.ZlPachka);
-            out.Cell(e.ZlNomerVPachke);
-            out.Cell(e.ZlFamilia);
-            out.Cell(e.ZlImya);
-            out.Cell(e.ZlOtchestvo);
-            out.Cell(e.StrahNomer);
-            out.Cell(e.LgotPachka);
-            out.Cell(e.LgotNomerVPachke);
-            out.Cell(e.LgotFamilia);
-            out.Cell(e.LgotImya);
-            out.Cell(e.LgotOtchestvo);
+            out.Cell(e.laterPack);
+            out.Cell(e.laterNumberInPack);
+            out.Cell(e.laterSurname);
+            out.Cell(e.laterFirstName);
+            out.Cell(e.laterPatronymic);
+            out.Cell(e.insuranceNumber);
+            out.Cell(e.earlierPack);
+            out.Cell(e.earlierNumberInPack);
+            out.Cell(e.earlierSurname);
+            out.Cell(e.earlierFirstName);
+            out.Cell(e.earlierPatronymic);
             out.Line("</tr>");
         }
         out.Line("</table>");
@@ -222,12 +218,12 @@ std::string BuildRepeatedNumberPageText(PageKind kind, const std::string& period
 }
 
 std::string WriteProtocol(const std::string& periodMode, const std::string& korrPensFlag,
-                          const TPredpr& predpr, const TVeltran& result,
+                          const Enterprise& enterprise, const ReconciliationResult& result,
                           const std::string& protocolDir, int year) {
-    const std::string name = ProtocolFileName(year, predpr.RegNum);
+    const std::string name = ProtocolFileName(year, enterprise.registrationNumber);
     WriteProtocolFile(
         protocolDir, name,
-        BuildProtocolText(periodMode, korrPensFlag, predpr, result, year, TodayText()));
+        BuildProtocolText(periodMode, korrPensFlag, enterprise, result, year, TodayText()));
     return name;
 }
 
@@ -250,7 +246,7 @@ std::string WriteNoSuitableFilesPage(PageKind kind, const std::string& periodMod
 
 std::string WriteRepeatedNumberPage(PageKind kind, const std::string& periodMode,
                                     const std::string& protocolDir, const std::string& regNum,
-                                    int year, const std::vector<TError_RegNum>& errors) {
+                                    int year, const std::vector<RepeatedNumber>& errors) {
     const std::string name = ProtocolFileName(year, regNum);
     WriteProtocolFile(
         protocolDir, name,

@@ -22,7 +22,7 @@ std::string ProtocolFileName(int year, const std::string& regNum);
 // Writes the protocol of one enterprise and returns its file name. Throws
 // RunFailure naming the file when it cannot be written.
 std::string WriteProtocol(const std::string& periodMode, const std::string& korrPensFlag,
-                          const TPredpr& predpr, const TVeltran& result,
+                          const Enterprise& enterprise, const ReconciliationResult& result,
                           const std::string& protocolDir, int year);
 
 std::string WriteNoFilesPage(PageKind kind, const std::string& periodMode,
@@ -32,6 +32,6 @@ std::string WriteNoSuitableFilesPage(PageKind kind, const std::string& periodMod
                                      int year);
 std::string WriteRepeatedNumberPage(PageKind kind, const std::string& periodMode,
                                     const std::string& protocolDir, const std::string& regNum,
-                                    int year, const std::vector<TError_RegNum>& errors);
+                                    int year, const std::vector<RepeatedNumber>& errors);
 
 }  // namespace veltran

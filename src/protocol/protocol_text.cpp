@@ -22,7 +22,7 @@ ProtocolText& ProtocolText::Float(double number) {
     return *this;
 }
 
-ProtocolText& ProtocolText::Date(TDate date) {
+ProtocolText& ProtocolText::DateText(Date date) {
     text_ += FormatDate(date);
     return *this;
 }

@@ -30,7 +30,7 @@ public:
     ProtocolText& Value(std::string_view value);
     ProtocolText& Int(std::int64_t number);
     ProtocolText& Float(double number);
-    ProtocolText& Date(TDate date);
+    ProtocolText& DateText(Date date);
     void End() { text_ += "\r\n"; }
 
     // A line of fixed markup.
@@ -38,7 +38,7 @@ public:
     // "<td>" + escaped value + "</td>" as a line.
     void Cell(std::string_view value) { Raw("<td>").Value(value).Raw("</td>").End(); }
     void IntCell(std::int64_t number) { Raw("<td>").Int(number).Raw("</td>").End(); }
-    void DateCell(TDate date) { Raw("<td>").Date(date).Raw("</td>").End(); }
+    void DateCell(Date date) { Raw("<td>").DateText(date).Raw("</td>").End(); }
 
     const std::string& Utf8() const { return text_; }
 
@@ -48,13 +48,13 @@ private:
 
 // The numbered sections, the no-errors line and the warnings section of one
 // enterprise, written between its messages and the tail.
-void WriteSections(ProtocolText& out, const std::string& periodMode, const TPredpr& predpr,
-                   const TVeltran& result);
+void WriteSections(ProtocolText& out, const std::string& periodMode, const Enterprise& enterprise,
+                   const ReconciliationResult& result);
 
 // Whole documents in UTF-8; `today` is the date text of the tail.
 std::string BuildProtocolText(const std::string& periodMode, const std::string& korrPensFlag,
-                              const TPredpr& predpr, const TVeltran& result, int year,
-                              const std::string& today);
+                              const Enterprise& enterprise, const ReconciliationResult& result,
+                              int year, const std::string& today);
 std::string BuildNoFilesPageText(PageKind kind, const std::string& periodMode,
                                  const std::string& regNum, int year, const std::string& today);
 std::string BuildNoSuitableFilesPageText(PageKind kind, const std::string& periodMode,
@@ -62,7 +62,7 @@ std::string BuildNoSuitableFilesPageText(PageKind kind, const std::string& perio
                                          const std::string& today);
 std::string BuildRepeatedNumberPageText(PageKind kind, const std::string& periodMode,
                                         const std::string& regNum, int year,
-                                        const std::vector<TError_RegNum>& errors,
+                                        const std::vector<RepeatedNumber>& errors,
                                         const std::string& today);
 
 // Today's local date as dd.mm.yyyy.

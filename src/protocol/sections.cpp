@@ -24,7 +24,7 @@ void WriteHeaderRow(ProtocolText& out, std::string_view open,
 
 void WriteWorkedMissingTable(ProtocolText& out, Numbering& numbering, std::string_view caption,
                              std::string_view workedHeader,
-                             const std::vector<TWarErrOtrabotka>& records,
+                             const std::vector<WorkedTimeMissing>& records,
                              std::string_view totalPrefix) {
     if (records.empty()) return;
     WriteCaption(out, numbering, caption);
@@ -34,14 +34,14 @@ void WriteWorkedMissingTable(ProtocolText& out, Numbering& numbering, std::strin
                     R"(<td rowspan="2">ФИО</td>)", R"(<td colspan="2">Особые условия труда</td>)",
                     R"(<td rowspan="2">Период</td>)", workedHeader});
     WriteHeaderRow(out, "<tr>", {"<td>Основание льготы</td>", "<td>Код позиции</td>"});
-    for (const TWarErrOtrabotka& r : records) {
+    for (const WorkedTimeMissing& r : records) {
         out.Line("<tr>");
-        out.Cell(r.StrahNomer);
-        out.Cell(r.Fio);
-        out.Cell(r.OsnLgot);
-        out.Cell(r.PozSpiska);
-        out.Cell(r.Period);
-        out.Cell(r.Otrabotka);
+        out.Cell(r.insuranceNumber);
+        out.Cell(r.shortName);
+        out.Cell(r.basis);
+        out.Cell(r.positionCode);
+        out.Cell(r.period);
+        out.Cell(r.worked);
         out.Line("</tr>");
     }
     out.Line("</table>");
@@ -49,7 +49,7 @@ void WriteWorkedMissingTable(ProtocolText& out, Numbering& numbering, std::strin
 }
 
 void WriteRateTable(ProtocolText& out, Numbering& numbering, std::string_view caption,
-                    const std::vector<TRezStavka>& records, std::string_view totalPrefix,
+                    const std::vector<RateFinding>& records, std::string_view totalPrefix,
                     std::string_view totalEnd) {
     if (records.empty()) return;
     WriteCaption(out, numbering, caption);
@@ -58,22 +58,23 @@ void WriteRateTable(ProtocolText& out, Numbering& numbering, std::string_view ca
                    {"<td>Пачка</td>", R"(<td style="font-size:smaller">№ в пачке</td>)",
                     R"(<td width="100px">Страховое свидетельство</td>)", "<td>ФИО</td>",
                     "<td>Ставка в ИС</td>", "<td>Ставка в СПИСКЕ</td>"});
-    for (const TRezStavka& r : records) {
+    for (const RateFinding& r : records) {
         out.Line("<tr>");
-        out.Cell(r.Pachka);
-        out.IntCell(r.NomerVPachke);
-        out.Cell(r.StrahNomer);
-        out.Cell(r.Fio);
-        out.Cell(r.StavkaIS);
-        out.Cell(r.StavkaPerech);
+        out.Cell(r.packLabel);
+        out.IntCell(r.numberInPack);
+        out.Cell(r.insuranceNumber);
+        out.Cell(r.shortName);
+        out.Cell(r.individualRate);
+        out.Cell(r.listRate);
         out.Line("</tr>");
     }
     out.Line("</table>");
     WriteTotal(out, totalPrefix, records.size(), totalEnd);
 }
 
-void WriteDayCountSection(ProtocolText& out, Numbering& numbering, const TVeltran& result) {
-    if (result.DayCountErrors.empty()) return;
+void WriteDayCountSection(ProtocolText& out, Numbering& numbering,
+                          const ReconciliationResult& result) {
+    if (result.dayCountErrors.empty()) return;
     // Always the first section printed, so its number is fixed.
     ++numbering.section;
     out.Line(R"(<h3 style="text-align:center">1. Сверка на количество дней занятости</h3>)");
@@ -88,26 +89,27 @@ void WriteDayCountSection(ProtocolText& out, Numbering& numbering, const TVeltra
     WriteHeaderRow(
         out, kHeaderRow,
         {"<td>Количество ставок</td>", "<td>Дней</td>", "<td>Количество ИС</td>", "<td>Дней</td>"});
-    for (const TRezKolRabDay& r : result.DayCountErrors) {
+    for (const DayCountError& r : result.dayCountErrors) {
         out.Line("<tr>");
-        out.Raw("<td>").Value(r.OsnLgot);
-        if (!r.PozSpiska.empty()) out.Raw(" (").Value(r.PozSpiska).Raw(")");
+        out.Raw("<td>").Value(r.basis);
+        if (!r.positionCode.empty()) out.Raw(" (").Value(r.positionCode).Raw(")");
         out.Raw("</td>").End();
-        out.Raw("<td>").Float(r.KolShtat).Raw("</td>").End();
-        out.Raw("<td>").Float(r.KolRabDay).Raw("</td>").End();
-        out.Raw("<td>").Float(r.KolIS).Raw("</td>").End();
-        out.Raw("<td>").Float(r.KolDayIS).Raw("</td>").End();
-        out.Raw("<td>").Float(r.Raznica).Raw("</td>").End();
+        out.Raw("<td>").Float(r.staffCount).Raw("</td>").End();
+        out.Raw("<td>").Float(r.staffingDays).Raw("</td>").End();
+        out.Raw("<td>").Float(r.insuredCount).Raw("</td>").End();
+        out.Raw("<td>").Float(r.individualDays).Raw("</td>").End();
+        out.Raw("<td>").Float(r.difference).Raw("</td>").End();
         out.Line("</tr>");
     }
     out.Line("</table>");
-    WriteTotal(out, R"(<div style ="color:red"><b>ИТОГО ОШИБОК: )", result.DayCountErrors.size(),
+    WriteTotal(out, R"(<div style ="color:red"><b>ИТОГО ОШИБОК: )", result.dayCountErrors.size(),
                kTotalEnd);
     out.Line("<br/>");
 }
 
-void WriteMissingPositionsSection(ProtocolText& out, Numbering& numbering, const TVeltran& result) {
-    if (result.MissingPositions.empty()) return;
+void WriteMissingPositionsSection(ProtocolText& out, Numbering& numbering,
+                                  const ReconciliationResult& result) {
+    if (result.missingPositions.empty()) return;
     const int n = ++numbering.section;
     out.Raw(R"(<h3 style="text-align:center">)")
         .Int(n)
@@ -122,30 +124,30 @@ void WriteMissingPositionsSection(ProtocolText& out, Numbering& numbering, const
          R"(<td width="100px" rowspan="2">Страховое свидетельство</td>)",
          R"(<td rowspan="2">Ф.И.О.</td>)", R"(<td colspan="2">Особые условия труда</td>)"});
     WriteHeaderRow(out, kHeaderRow, {"<td>Основание льготы</td>", "<td>Код позиции списка</td>"});
-    for (const TRezNalichPoz& r : result.MissingPositions) {
+    for (const MissingPosition& r : result.missingPositions) {
         out.Line("<tr>");
-        out.Cell(r.Pachka);
-        out.IntCell(r.NomerVPachke);
-        out.Cell(r.StrahNomer);
-        out.Cell(r.Fio);
-        out.Cell(r.OsnLgot);
-        out.Cell(r.PozSpiska);
+        out.Cell(r.packLabel);
+        out.IntCell(r.numberInPack);
+        out.Cell(r.insuranceNumber);
+        out.Cell(r.shortName);
+        out.Cell(r.basis);
+        out.Cell(r.positionCode);
         out.Line("</tr>");
     }
     out.Line("</table>");
     WriteTotal(out, R"(<div style = "color: red;"><b>ИТОГО ОШИБОК: )",
-               result.MissingPositions.size(), kTotalEnd);
+               result.missingPositions.size(), kTotalEnd);
     out.Line("<br/>");
 }
 
-void WriteSections(ProtocolText& out, const std::string& periodMode, const TPredpr& predpr,
-                   const TVeltran& result) {
+void WriteSections(ProtocolText& out, const std::string& periodMode, const Enterprise& enterprise,
+                   const ReconciliationResult& result) {
     Numbering numbering;
     WriteDayCountSection(out, numbering, result);
     WriteMissingPositionsSection(out, numbering, result);
     WriteNamedListSection(out, numbering, periodMode, result);
-    WriteNoErrorsLine(out, numbering, periodMode, predpr, result);
-    WriteWarningsSection(out, numbering, predpr, result);
+    WriteNoErrorsLine(out, numbering, periodMode, enterprise, result);
+    WriteWarningsSection(out, numbering, enterprise, result);
 }
 
 }  // namespace veltran

@@ -70,23 +70,25 @@ void WriteSpannedPerson(ProtocolText& out, const std::vector<Period>& periods,
 // serve the errors (after 2009) and the warnings (2009 and earlier).
 void WriteWorkedMissingTable(ProtocolText& out, Numbering& numbering, std::string_view caption,
                              std::string_view workedHeader,
-                             const std::vector<TWarErrOtrabotka>& records,
+                             const std::vector<WorkedTimeMissing>& records,
                              std::string_view totalPrefix);
 
 // The table of rate shares of one period on both sides; the same lines serve
 // the mismatches (errors) and the named-list rates above one (warnings).
 void WriteRateTable(ProtocolText& out, Numbering& numbering, std::string_view caption,
-                    const std::vector<TRezStavka>& records, std::string_view totalPrefix,
+                    const std::vector<RateFinding>& records, std::string_view totalPrefix,
                     std::string_view totalEnd);
 
 // The sections in print order; each raises numbering.section when printed.
-void WriteDayCountSection(ProtocolText& out, Numbering& numbering, const TVeltran& result);
-void WriteMissingPositionsSection(ProtocolText& out, Numbering& numbering, const TVeltran& result);
+void WriteDayCountSection(ProtocolText& out, Numbering& numbering,
+                          const ReconciliationResult& result);
+void WriteMissingPositionsSection(ProtocolText& out, Numbering& numbering,
+                                  const ReconciliationResult& result);
 void WriteNamedListSection(ProtocolText& out, Numbering& numbering, const std::string& periodMode,
-                           const TVeltran& result);
+                           const ReconciliationResult& result);
 void WriteNoErrorsLine(ProtocolText& out, Numbering& numbering, const std::string& periodMode,
-                       const TPredpr& predpr, const TVeltran& result);
-void WriteWarningsSection(ProtocolText& out, Numbering& numbering, const TPredpr& predpr,
-                          const TVeltran& result);
+                       const Enterprise& enterprise, const ReconciliationResult& result);
+void WriteWarningsSection(ProtocolText& out, Numbering& numbering, const Enterprise& enterprise,
+                          const ReconciliationResult& result);
 
 }  // namespace veltran

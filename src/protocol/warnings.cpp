@@ -7,8 +7,8 @@
 namespace veltran {
 namespace {
 
-void WriteHours28PDRK(ProtocolText& out, Numbering& numbering,
-                      const std::vector<TWarning_28PDRK>& records) {
+void WriteHoursWarnings(ProtocolText& out, Numbering& numbering,
+                        const std::vector<HoursWarning>& records) {
     if (records.empty()) return;
     WriteCaption(out, numbering, "<b> Количество часов по льготе 28-ПДРК</b><br/>");
     out.Line(kTableOpen);
@@ -17,19 +17,19 @@ void WriteHours28PDRK(ProtocolText& out, Numbering& numbering,
         {"<td>Пачка</td>", R"(<td style="font-size:smaller">№ в пачке</td>)",
          R"(<td width="100px">Страховое свидетельство</td>)", "<td>ФИО</td>",
          "<td>Дата начала периода</td>", "<td>Дата конца периода</td>", "<td>Часы</td>"});
-    for (const TWarning_28PDRK& w : records) {
+    for (const HoursWarning& w : records) {
         WriteSpannedPerson(
-            out, w.Periods,
+            out, w.periods,
             [&](auto&& spanned) {
-                spanned([&] { out.Value(w.Pachka); });
-                spanned([&] { out.Int(w.NomerVPachke); });
-                spanned([&] { out.Value(w.StrahNomer); });
-                spanned([&] { out.Value(w.Fio); });
+                spanned([&] { out.Value(w.packLabel); });
+                spanned([&] { out.Int(w.numberInPack); });
+                spanned([&] { out.Value(w.insuranceNumber); });
+                spanned([&] { out.Value(w.shortName); });
             },
-            [&](const TPeriod_28PDRK& p) {
-                out.DateCell(p.DateBeg);
-                out.DateCell(p.DateEnd);
-                out.Cell(p.Chasy);
+            [&](const HoursPeriod& p) {
+                out.DateCell(p.start);
+                out.DateCell(p.end);
+                out.Cell(p.hours);
             });
     }
     out.Line("</table>");
@@ -37,8 +37,8 @@ void WriteHours28PDRK(ProtocolText& out, Numbering& numbering,
     WriteTotal(out, kBlueTotal, records.size(), kTotalEndBreak);
 }
 
-void WriteDopInfo(ProtocolText& out, Numbering& numbering,
-                  const std::vector<TWarning_DopInfo>& records) {
+void WriteAdditionalInfo(ProtocolText& out, Numbering& numbering,
+                         const std::vector<AdditionalInfoWarning>& records) {
     if (records.empty()) return;
     WriteCaption(out, numbering, "<b> Наличие в ИС дополнительной информации</b><br/>");
     out.Line(kTableOpen);
@@ -51,18 +51,18 @@ void WriteDopInfo(ProtocolText& out, Numbering& numbering,
     WriteHeaderRow(out, kHeaderRow,
                    {"<td>Дети</td>", "<td>Декрет</td>", "<td>Отпуск б/с</td>",
                     "<td>Период с ОТС</td>", "<td>Сезон</td>", "<td>УИК</td>"});
-    for (const TWarning_DopInfo& r : records) {
+    for (const AdditionalInfoWarning& r : records) {
         out.Line("<tr>");
-        out.Cell(r.Pachka);
-        out.Cell(r.NomerVPachke);
-        out.Cell(r.StrahNomer);
-        out.Cell(r.Fio);
-        out.Cell(r.Deti);
-        out.Cell(r.Dekret);
-        out.Cell(r.OtpuskBS);
-        out.Raw(R"(<td width="160px">)").Value(r.PeriodsNoCode).Raw("</td>").End();
-        out.Cell(r.Sezon);
-        out.Cell(r.Uik);
+        out.Cell(r.packLabel);
+        out.Cell(r.numberInPack);
+        out.Cell(r.insuranceNumber);
+        out.Cell(r.shortName);
+        out.Cell(r.children);
+        out.Cell(r.maternity);
+        out.Cell(r.unpaidLeave);
+        out.Raw(R"(<td width="160px">)").Value(r.periodsWithoutCode).Raw("</td>").End();
+        out.Cell(r.seasonal);
+        out.Cell(r.penal);
         out.Line("</tr>");
     }
     out.Line("</table>");
@@ -72,11 +72,11 @@ void WriteDopInfo(ProtocolText& out, Numbering& numbering,
 }  // namespace
 
 void WriteNoErrorsLine(ProtocolText& out, Numbering& numbering, const std::string& periodMode,
-                       const TPredpr& predpr, const TVeltran& result) {
+                       const Enterprise& enterprise, const ReconciliationResult& result) {
     // Messages, even blue ones, and a doubtful choice of List keep the
     // protocol from declaring the data clean.
-    if (HasErrors(result, periodMode) || predpr.FilesIS.empty() || predpr.FilePerech.empty() ||
-        predpr.DoublePerech || !predpr.Errors.empty()) {
+    if (HasErrors(result, periodMode) || enterprise.individualDataFiles.empty() ||
+        enterprise.listFile.empty() || enterprise.secondListFound || !enterprise.messages.empty()) {
         return;
     }
     out.Line("<h3>Ошибок нет</h3>");
@@ -84,11 +84,12 @@ void WriteNoErrorsLine(ProtocolText& out, Numbering& numbering, const std::strin
     numbering.section = 0;
 }
 
-void WriteWarningsSection(ProtocolText& out, Numbering& numbering, const TPredpr& predpr,
-                          const TVeltran& result) {
-    if (result.RateAboveOneWarnings.empty() && result.WorkedMissingInIsWarnings.empty() &&
-        result.WorkedMissingInNamedListWarnings.empty() && predpr.Warnings28PDRK.empty() &&
-        predpr.WarningsDopInfo.empty()) {
+void WriteWarningsSection(ProtocolText& out, Numbering& numbering, const Enterprise& enterprise,
+                          const ReconciliationResult& result) {
+    if (result.rateAboveOneWarnings.empty() &&
+        result.workedMissingInIndividualDataWarnings.empty() &&
+        result.workedMissingInNamedListWarnings.empty() && enterprise.hoursWarnings.empty() &&
+        enterprise.additionalInfoWarnings.empty()) {
         return;
     }
     ++numbering.section;
@@ -98,17 +99,17 @@ void WriteWarningsSection(ProtocolText& out, Numbering& numbering, const TPredpr
         .Raw(". Список предупреждений</h3>")
         .End();
     WriteRateTable(out, numbering, "<b> В поименном списке ставка больше единицы</b><br/>",
-                   result.RateAboveOneWarnings, kBlueTotal, kTotalEndBreak);
-    WriteHours28PDRK(out, numbering, predpr.Warnings28PDRK);
-    WriteDopInfo(out, numbering, predpr.WarningsDopInfo);
+                   result.rateAboveOneWarnings, kBlueTotal, kTotalEndBreak);
+    WriteHoursWarnings(out, numbering, enterprise.hoursWarnings);
+    WriteAdditionalInfo(out, numbering, enterprise.additionalInfoWarnings);
     WriteWorkedMissingTable(out, numbering,
                             "<b> Отсутствие блока фактически отработанного времени в ИС</b><br/>",
                             R"(<td rowspan="2">Фактически отработано в СПИСКЕ</td>)",
-                            result.WorkedMissingInIsWarnings, kBlueTotal);
+                            result.workedMissingInIndividualDataWarnings, kBlueTotal);
     WriteWorkedMissingTable(
         out, numbering, "<b> Отсутствие блока фактически отработанного времени в СПИСКЕ</b><br/>",
         R"(<td rowspan="2">Фактически отработано в ИС</td>)",
-        result.WorkedMissingInNamedListWarnings, kBlueTotal);
+        result.workedMissingInNamedListWarnings, kBlueTotal);
 }
 
 }  // namespace veltran

@@ -18,29 +18,31 @@ inline std::size_t HashCombine(std::size_t seed, std::size_t value) {
 }
 
 // Beneficiaries by insurance number, each number mapped to the FIRST
-// beneficiary that has it (the same answer as FindLgotnik, without the scan).
-using BeneficiaryIndex = std::unordered_map<std::string_view, TLgotnik*>;
+// beneficiary that has it (the same answer as FindPerson, without the scan).
+using BeneficiaryIndex = std::unordered_map<std::string_view, Person*>;
 BeneficiaryIndex IndexBeneficiaries(const PersonList& beneficiaries);
 
 // Sums the weighted days of the insured persons' periods per staffing position,
-// marks those periods InShtat and, outside corrective/pension mode, reports the
+// marks those periods countedInStaffing and, outside corrective/pension mode, reports the
 // positions whose days are exceeded.
-void CheckDayCounts(TVeltran& result, TPredpr& predpr);
+void CheckDayCounts(ReconciliationResult& result, Enterprise& enterprise);
 
 // Reports each insured person's (basis, code) pairs that no staffing position
 // has, once per person and pair.
-void CheckPositionPresence(TVeltran& result, const TPredpr& predpr);
+void CheckPositionPresence(ReconciliationResult& result, const Enterprise& enterprise);
 
-// Insured persons against the named list: name mismatches, InIS marks and the
+// Insured persons against the named list: name mismatches, inIndividualData marks and the
 // insured persons the named list lacks.
-void MatchPersonsFromIs(TVeltran& result, const TPredpr& predpr, const BeneficiaryIndex& index);
+void MatchInsuredPersons(ReconciliationResult& result, const Enterprise& enterprise,
+                         const BeneficiaryIndex& index);
 
-// Beneficiaries left without an InIS mark.
-void ReportBeneficiariesNotInIs(TVeltran& result, const TPredpr& predpr);
+// Beneficiaries left without an inIndividualData mark.
+void ReportBeneficiariesNotInIndividualData(ReconciliationResult& result,
+                                            const Enterprise& enterprise);
 
 // The three passes of the period comparison of one insured person and its
 // beneficiary: period by period, by boundaries, by actual periods.
-void ComparePeriods(TVeltran& result, TLgotnik& isPerson, TLgotnik& beneficiary, int year);
+void ComparePeriods(ReconciliationResult& result, Person& insured, Person& beneficiary, int year);
 
 // Two rate shares agree when both are at least one or when they are equal.
 bool RatesAgree(double a, double b);
@@ -52,10 +54,10 @@ double RoundRateToCents(double rate);
 double RoundTo15Digits(double value);
 
 // The rate share and actually-worked checks of one period pair that agrees in
-// dates, basis and code; isPeriod is the insured person's.
-void CheckRateShare(TVeltran& result, const TLgotnik& isPerson, const TWorkPeriod& isPeriod,
-                    const TWorkPeriod& listPeriod);
-void CheckWorkedTime(TVeltran& result, const TLgotnik& isPerson, const TWorkPeriod& isPeriod,
-                     const TWorkPeriod& listPeriod, int year);
+// dates, basis and code; insuredPeriod is the insured person's.
+void CheckRateShare(ReconciliationResult& result, const Person& insured,
+                    const WorkPeriod& insuredPeriod, const WorkPeriod& listPeriod);
+void CheckWorkedTime(ReconciliationResult& result, const Person& insured,
+                     const WorkPeriod& insuredPeriod, const WorkPeriod& listPeriod, int year);
 
 }  // namespace veltran

@@ -15,7 +15,7 @@ namespace veltran {
 
 namespace {
 
-using PositionKey = std::pair<std::string_view, std::string_view>;  // (OsnLgot, PozSpiska)
+using PositionKey = std::pair<std::string_view, std::string_view>;  // (basis, positionCode)
 
 struct PositionKeyHash {
     std::size_t operator()(const PositionKey& key) const {
@@ -45,36 +45,37 @@ double RoundTo15Digits(double value) {
 // period is visited once and its total found by its (basis, code) pair. The
 // outcome is the same:
 // - a position's sum adds the same periods in the same order (persons in
-//   LgotnikiIS order, periods in their order), starting from 0, so the
+//   insuredPersons order, periods in their order), starting from 0, so the
 //   floating-point sum is bit for bit the literal one;
 // - a person counts once per pair, when its first period of the pair is met
 //   (persons are visited in order, so "last person counted" suffices);
 // - positions sharing a pair (the reader never makes them, but nothing else
 //   forbids it) share one total, just as each would add up the same periods;
-// - InShtat is only ever set to true, so the order of marking is not seen;
-// - the records are appended afterwards in ShtatRasp order.
-void CheckDayCounts(TVeltran& result, TPredpr& predpr) {
-    if (predpr.ShtatRasp.empty()) return;
+// - countedInStaffing is only ever set to true, so the order of marking is not seen;
+// - the records are appended afterwards in positions order.
+void CheckDayCounts(ReconciliationResult& result, Enterprise& enterprise) {
+    if (enterprise.positions.empty()) return;
 
     std::unordered_map<PositionKey, std::size_t, PositionKeyHash> totalOf;
-    totalOf.reserve(predpr.ShtatRasp.size());
+    totalOf.reserve(enterprise.positions.size());
     std::vector<DayTotal> totals;
     std::vector<std::size_t> positionTotal;
-    positionTotal.reserve(predpr.ShtatRasp.size());
-    for (const auto& position : predpr.ShtatRasp) {
-        const auto [it, added] =
-            totalOf.try_emplace(PositionKey{position->OsnLgot, position->PozSpiska}, totals.size());
+    positionTotal.reserve(enterprise.positions.size());
+    for (const auto& position : enterprise.positions) {
+        const auto [it, added] = totalOf.try_emplace(
+            PositionKey{position->basis, position->positionCode}, totals.size());
         if (added) totals.emplace_back();
         positionTotal.push_back(it->second);
     }
 
-    for (std::size_t personIndex = 0; personIndex < predpr.LgotnikiIS.size(); ++personIndex) {
-        for (auto& period : predpr.LgotnikiIS[personIndex]->Periods) {
-            const auto found = totalOf.find(PositionKey{period->OsnLgot, period->PozSpiska});
+    for (std::size_t personIndex = 0; personIndex < enterprise.insuredPersons.size();
+         ++personIndex) {
+        for (auto& period : enterprise.insuredPersons[personIndex]->periods) {
+            const auto found = totalOf.find(PositionKey{period->basis, period->positionCode});
             if (found == totalOf.end()) continue;
             DayTotal& total = totals[found->second];
-            total.Sum += period->KolDay;
-            period->InShtat = true;
+            total.Sum += period->weightedDays;
+            period->countedInStaffing = true;
             if (total.LastPerson != personIndex) {
                 total.LastPerson = personIndex;
                 ++total.Persons;
@@ -84,25 +85,25 @@ void CheckDayCounts(TVeltran& result, TPredpr& predpr) {
 
     // The marks serve the position presence check in both modes; the
     // findings belong to ordinary mode only.
-    if (result.KorrPensMode) return;
+    if (result.correctivePensionMode) return;
 
-    for (std::size_t i = 0; i < predpr.ShtatRasp.size(); ++i) {
-        const TShtatRasp& position = *predpr.ShtatRasp[i];
+    for (std::size_t i = 0; i < enterprise.positions.size(); ++i) {
+        const StaffingPosition& position = *enterprise.positions[i];
         const DayTotal& total = totals[positionTotal[i]];
         // Rounded to the digits the protocol prints, so that sums differing
         // only in the last bits of the floating-point addition are no finding.
         const double sum = RoundTo15Digits(total.Sum);
-        const double allowed = RoundTo15Digits(position.KolRabDay);
+        const double allowed = RoundTo15Digits(position.staffingDays);
         if (!(sum > allowed)) continue;
-        TRezKolRabDay rez;
-        rez.OsnLgot = position.OsnLgot;
-        rez.PozSpiska = position.PozSpiska;
-        rez.KolRabDay = position.KolRabDay;
-        rez.KolDayIS = total.Sum;
-        rez.Raznica = sum - allowed;
-        rez.KolShtat = position.KolShtat;
-        rez.KolIS = total.Persons;
-        result.DayCountErrors.push_back(std::move(rez));
+        DayCountError rez;
+        rez.basis = position.basis;
+        rez.positionCode = position.positionCode;
+        rez.staffingDays = position.staffingDays;
+        rez.individualDays = total.Sum;
+        rez.difference = sum - allowed;
+        rez.staffCount = position.staffCount;
+        rez.insuredCount = total.Persons;
+        result.dayCountErrors.push_back(std::move(rez));
     }
 }
 

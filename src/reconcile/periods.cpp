@@ -8,15 +8,15 @@ namespace veltran {
 
 namespace {
 
-bool SameDates(const TWorkPeriod& a, const TWorkPeriod& b) {
-    return a.DateBeg == b.DateBeg && a.DateEnd == b.DateEnd;
+bool SameDates(const WorkPeriod& a, const WorkPeriod& b) {
+    return a.start == b.start && a.end == b.end;
 }
 
-bool SameKey(const TWorkPeriod& a, const TWorkPeriod& b) {
-    return a.OsnLgot == b.OsnLgot && a.PozSpiska == b.PozSpiska;
+bool SameKey(const WorkPeriod& a, const WorkPeriod& b) {
+    return a.basis == b.basis && a.positionCode == b.positionCode;
 }
 
-bool HasExactTwin(const PeriodList& periods, const TWorkPeriod& period) {
+bool HasExactTwin(const PeriodList& periods, const WorkPeriod& period) {
     for (const auto& other : periods) {
         if (SameDates(*other, period) && SameKey(*other, period)) return true;
     }
@@ -27,61 +27,65 @@ bool HasExactTwin(const PeriodList& periods, const TWorkPeriod& period) {
 // the rate share and actually-worked checks; the others are a basis/code
 // mismatch, unless the named list holds an exact twin of the insured person's
 // period, which is checked in its own turn.
-void ComparePeriodByPeriod(TVeltran& result, const TLgotnik& isPerson, const TLgotnik& beneficiary,
-                           int year) {
-    for (const auto& isPeriod : isPerson.Periods) {
+void ComparePeriodByPeriod(ReconciliationResult& result, const Person& insured,
+                           const Person& beneficiary, int year) {
+    for (const auto& insuredPeriod : insured.periods) {
         std::optional<bool> twin;  // looked up once per period, when first needed
-        for (const auto& listPeriod : beneficiary.Periods) {
-            if (!SameDates(*isPeriod, *listPeriod)) continue;
-            if (SameKey(*isPeriod, *listPeriod)) {
-                CheckRateShare(result, isPerson, *isPeriod, *listPeriod);
-                CheckWorkedTime(result, isPerson, *isPeriod, *listPeriod, year);
+        for (const auto& listPeriod : beneficiary.periods) {
+            if (!SameDates(*insuredPeriod, *listPeriod)) continue;
+            if (SameKey(*insuredPeriod, *listPeriod)) {
+                CheckRateShare(result, insured, *insuredPeriod, *listPeriod);
+                CheckWorkedTime(result, insured, *insuredPeriod, *listPeriod, year);
                 continue;
             }
-            if (!twin) twin = HasExactTwin(beneficiary.Periods, *isPeriod);
+            if (!twin) twin = HasExactTwin(beneficiary.periods, *insuredPeriod);
             if (!*twin) {
-                result.BasisCodeMismatches.push_back(
-                    MakeRezLgot_Kod(isPerson, *isPeriod, *listPeriod));
+                result.basisCodeMismatches.push_back(
+                    MakeBasisCodeMismatch(insured, *insuredPeriod, *listPeriod));
             }
         }
     }
 }
 
 // Pass 2: the first and last day of each (basis, code) on both sides.
-void CompareBoundaries(TVeltran& result, const TLgotnik& isPerson, const TLgotnik& beneficiary) {
-    for (const auto& isEntry : isPerson.PeriodsByCode) {
-        for (const auto& listEntry : beneficiary.PeriodsByCode) {
-            if (SameKey(*isEntry, *listEntry) && !SameDates(*isEntry, *listEntry)) {
-                result.BoundaryMismatches.push_back(MakeRezPeriod(isPerson, *isEntry, *listEntry));
+void CompareBoundaries(ReconciliationResult& result, const Person& insured,
+                       const Person& beneficiary) {
+    for (const auto& insuredEntry : insured.periodsByCode) {
+        for (const auto& listEntry : beneficiary.periodsByCode) {
+            if (SameKey(*insuredEntry, *listEntry) && !SameDates(*insuredEntry, *listEntry)) {
+                result.boundaryMismatches.push_back(
+                    MakeBoundaryMismatch(insured, *insuredEntry, *listEntry));
             }
         }
     }
 }
 
 // Pass 3: the joined actual periods, each named-list entry paired at most once.
-void CompareActualPeriods(TVeltran& result, TLgotnik& isPerson, TLgotnik& beneficiary) {
-    BuildPeriodsJoined(isPerson);
+void CompareActualPeriods(ReconciliationResult& result, Person& insured, Person& beneficiary) {
+    BuildPeriodsJoined(insured);
     BuildPeriodsJoined(beneficiary);
 
-    for (const auto& isEntry : isPerson.PeriodsJoined) {
-        for (const auto& listEntry : beneficiary.PeriodsJoined) {
-            if (listEntry->InCompare) continue;
-            if (SameKey(*isEntry, *listEntry) && SameDates(*isEntry, *listEntry) &&
-                RatesAgree(isEntry->Stavka, listEntry->Stavka)) {
-                listEntry->InCompare = true;
-                isEntry->InCompare = true;
+    for (const auto& insuredEntry : insured.joinedPeriods) {
+        for (const auto& listEntry : beneficiary.joinedPeriods) {
+            if (listEntry->matched) continue;
+            if (SameKey(*insuredEntry, *listEntry) && SameDates(*insuredEntry, *listEntry) &&
+                RatesAgree(insuredEntry->rate, listEntry->rate)) {
+                listEntry->matched = true;
+                insuredEntry->matched = true;
                 break;
             }
         }
     }
-    for (const auto& isEntry : isPerson.PeriodsJoined) {
-        if (!isEntry->InCompare) {
-            result.FactPeriodsNotInNamedList.push_back(MakeRezPeriodCompare(isPerson, *isEntry));
+    for (const auto& insuredEntry : insured.joinedPeriods) {
+        if (!insuredEntry->matched) {
+            result.actualPeriodsNotInNamedList.push_back(
+                MakeUnmatchedPeriod(insured, *insuredEntry));
         }
     }
-    for (const auto& listEntry : beneficiary.PeriodsJoined) {
-        if (!listEntry->InCompare) {
-            result.FactPeriodsNotInIs.push_back(MakeRezPeriodCompare(beneficiary, *listEntry));
+    for (const auto& listEntry : beneficiary.joinedPeriods) {
+        if (!listEntry->matched) {
+            result.actualPeriodsNotInIndividualData.push_back(
+                MakeUnmatchedPeriod(beneficiary, *listEntry));
         }
     }
 }
@@ -93,10 +97,10 @@ bool RatesAgree(double a, double b) {
     return (a >= 1.0 && b >= 1.0) || a == b;
 }
 
-void ComparePeriods(TVeltran& result, TLgotnik& isPerson, TLgotnik& beneficiary, int year) {
-    ComparePeriodByPeriod(result, isPerson, beneficiary, year);
-    CompareBoundaries(result, isPerson, beneficiary);
-    CompareActualPeriods(result, isPerson, beneficiary);
+void ComparePeriods(ReconciliationResult& result, Person& insured, Person& beneficiary, int year) {
+    ComparePeriodByPeriod(result, insured, beneficiary, year);
+    CompareBoundaries(result, insured, beneficiary);
+    CompareActualPeriods(result, insured, beneficiary);
 }
 
 }  // namespace veltran

@@ -6,37 +6,40 @@ namespace veltran {
 
 namespace {
 
-TRezStrahOsnKod PersonWithPeriods(const TLgotnik& person) {
-    TRezStrahOsnKod rez = MakeRezStrahOsnKod(person);
-    rez.Periods.reserve(person.Periods.size());
-    for (const auto& period : person.Periods) rez.Periods.push_back(period.get());
+UnmatchedPerson PersonWithPeriods(const Person& person) {
+    UnmatchedPerson rez = MakeUnmatchedPerson(person);
+    rez.periods.reserve(person.periods.size());
+    for (const auto& period : person.periods) rez.periods.push_back(period.get());
     return rez;
 }
 
 }  // namespace
 
-void MatchPersonsFromIs(TVeltran& result, const TPredpr& predpr, const BeneficiaryIndex& index) {
-    for (const auto& isPerson : predpr.LgotnikiIS) {
-        const auto found = index.find(isPerson->StrahNomer);
+void MatchInsuredPersons(ReconciliationResult& result, const Enterprise& enterprise,
+                         const BeneficiaryIndex& index) {
+    for (const auto& insured : enterprise.insuredPersons) {
+        const auto found = index.find(insured->insuranceNumber);
         if (found == index.end()) {
-            result.PersonsNotInNamedList.push_back(PersonWithPeriods(*isPerson));
+            result.personsNotInNamedList.push_back(PersonWithPeriods(*insured));
             continue;
         }
-        TLgotnik& beneficiary = *found->second;
+        Person& beneficiary = *found->second;
         // The full names are compared joined, so a letter that one side put
         // at the end of the surname and the other at the start of the first
         // name is no finding.
-        if (isPerson->Familia + isPerson->Imya + isPerson->Otchestvo !=
-            beneficiary.Familia + beneficiary.Imya + beneficiary.Otchestvo) {
-            result.NameMismatches.push_back(MakeRezFIO(*isPerson, beneficiary));
+        if (insured->surname + insured->firstName + insured->patronymic !=
+            beneficiary.surname + beneficiary.firstName + beneficiary.patronymic) {
+            result.nameMismatches.push_back(MakeNameMismatch(*insured, beneficiary));
         }
-        beneficiary.InIS = true;
+        beneficiary.inIndividualData = true;
     }
 }
 
-void ReportBeneficiariesNotInIs(TVeltran& result, const TPredpr& predpr) {
-    for (const auto& beneficiary : predpr.LgotnikiPerech) {
-        if (!beneficiary->InIS) result.PersonsNotInIs.push_back(PersonWithPeriods(*beneficiary));
+void ReportBeneficiariesNotInIndividualData(ReconciliationResult& result,
+                                            const Enterprise& enterprise) {
+    for (const auto& beneficiary : enterprise.beneficiaries) {
+        if (!beneficiary->inIndividualData)
+            result.personsNotInIndividualData.push_back(PersonWithPeriods(*beneficiary));
     }
 }
 

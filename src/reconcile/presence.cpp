@@ -12,29 +12,29 @@ namespace veltran {
 
 namespace {
 
-bool SameRecord(const TRezNalichPoz& a, const TRezNalichPoz& b) {
-    return a.NomerVPachke == b.NomerVPachke && a.Pachka == b.Pachka &&
-           a.StrahNomer == b.StrahNomer && a.Fio == b.Fio && a.OsnLgot == b.OsnLgot &&
-           a.PozSpiska == b.PozSpiska;
+bool SameRecord(const MissingPosition& a, const MissingPosition& b) {
+    return a.numberInPack == b.numberInPack && a.packLabel == b.packLabel &&
+           a.insuranceNumber == b.insuranceNumber && a.shortName == b.shortName &&
+           a.basis == b.basis && a.positionCode == b.positionCode;
 }
 
-std::size_t HashRecord(const TRezNalichPoz& rez) {
+std::size_t HashRecord(const MissingPosition& rez) {
     const std::hash<std::string> hash;
-    std::size_t seed = std::hash<std::int32_t>{}(rez.NomerVPachke);
-    seed = HashCombine(seed, hash(rez.Pachka));
-    seed = HashCombine(seed, hash(rez.StrahNomer));
-    seed = HashCombine(seed, hash(rez.Fio));
-    seed = HashCombine(seed, hash(rez.OsnLgot));
-    return HashCombine(seed, hash(rez.PozSpiska));
+    std::size_t seed = std::hash<std::int32_t>{}(rez.numberInPack);
+    seed = HashCombine(seed, hash(rez.packLabel));
+    seed = HashCombine(seed, hash(rez.insuranceNumber));
+    seed = HashCombine(seed, hash(rez.shortName));
+    seed = HashCombine(seed, hash(rez.basis));
+    return HashCombine(seed, hash(rez.positionCode));
 }
 
 }  // namespace
 
-void CheckPositionPresence(TVeltran& result, const TPredpr& predpr) {
-    auto& missing = result.MissingPositions;
+void CheckPositionPresence(ReconciliationResult& result, const Enterprise& enterprise) {
+    auto& missing = result.missingPositions;
 
-    // A new record is dropped when MissingPositions already holds one equal in
-    // all six fields. The set holds indices into MissingPositions and compares
+    // A new record is dropped when missingPositions already holds one equal in
+    // all six fields. The set holds indices into missingPositions and compares
     // the records they point at, so the collection keeps first-seen order and
     // each lookup replaces a scan of everything found so far.
     const auto hash = [&missing](std::size_t i) { return HashRecord(missing[i]); };
@@ -44,22 +44,22 @@ void CheckPositionPresence(TVeltran& result, const TPredpr& predpr) {
     std::unordered_set<std::size_t, decltype(hash), decltype(equal)> seen(0, hash, equal);
     for (std::size_t i = 0; i < missing.size(); ++i) seen.insert(i);
 
-    for (const auto& person : predpr.LgotnikiIS) {
-        std::string fio;
-        bool fioMade = false;
-        for (const auto& period : person->Periods) {
-            if (period->InShtat) continue;
-            if (!fioMade) {
-                fio = ShortName(*person);
-                fioMade = true;
+    for (const auto& person : enterprise.insuredPersons) {
+        std::string shortName;
+        bool shortNameMade = false;
+        for (const auto& period : person->periods) {
+            if (period->countedInStaffing) continue;
+            if (!shortNameMade) {
+                shortName = ShortName(*person);
+                shortNameMade = true;
             }
-            TRezNalichPoz rez;
-            rez.Pachka = person->Pachka;
-            rez.NomerVPachke = person->NomerVPachke;
-            rez.StrahNomer = person->StrahNomer;
-            rez.Fio = fio;
-            rez.OsnLgot = period->OsnLgot;
-            rez.PozSpiska = period->PozSpiska;
+            MissingPosition rez;
+            rez.packLabel = person->packLabel;
+            rez.numberInPack = person->numberInPack;
+            rez.insuranceNumber = person->insuranceNumber;
+            rez.shortName = shortName;
+            rez.basis = period->basis;
+            rez.positionCode = period->positionCode;
             missing.push_back(std::move(rez));
             if (!seen.insert(missing.size() - 1).second) missing.pop_back();
         }

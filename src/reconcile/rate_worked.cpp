@@ -13,9 +13,9 @@ namespace {
 // so "28-ПДРК" counts through "28-ПД".
 constexpr std::string_view kRateBases[] = {"28-ПД", "28-ГД", "28-СМ", "28-ГДХР", "28-СМХР"};
 
-bool NeedsRateShare(const std::string& osnLgot) {
+bool NeedsRateShare(const std::string& basis) {
     for (const std::string_view base : kRateBases) {
-        if (osnLgot.find(base) != std::string::npos) return true;
+        if (basis.find(base) != std::string::npos) return true;
     }
     return false;
 }
@@ -30,8 +30,8 @@ double RoundHalfEven(double x) {
     return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
 }
 
-bool HasWorkedBlock(const TWorkPeriod& period) {
-    return period.OtrabMes != 0 || period.OtrabDay != 0;
+bool HasWorkedBlock(const WorkPeriod& period) {
+    return period.workedMonths != 0 || period.workedDays != 0;
 }
 
 }  // namespace
@@ -40,42 +40,44 @@ double RoundRateToCents(double rate) {
     return RoundHalfEven(rate / 0.01) * 0.01;
 }
 
-void CheckRateShare(TVeltran& result, const TLgotnik& isPerson, const TWorkPeriod& isPeriod,
-                    const TWorkPeriod& listPeriod) {
-    if (!NeedsRateShare(isPeriod.OsnLgot)) return;
-    if (listPeriod.Stavka < 1.0 || isPeriod.Stavka < 1.0) {
-        if (RoundRateToCents(isPeriod.Stavka) != RoundRateToCents(listPeriod.Stavka)) {
-            result.RateMismatches.push_back(MakeRezStavka(isPerson, isPeriod, listPeriod));
+void CheckRateShare(ReconciliationResult& result, const Person& insured,
+                    const WorkPeriod& insuredPeriod, const WorkPeriod& listPeriod) {
+    if (!NeedsRateShare(insuredPeriod.basis)) return;
+    if (listPeriod.rate < 1.0 || insuredPeriod.rate < 1.0) {
+        if (RoundRateToCents(insuredPeriod.rate) != RoundRateToCents(listPeriod.rate)) {
+            result.rateMismatches.push_back(MakeRateFinding(insured, insuredPeriod, listPeriod));
         }
         return;
     }
     // Both at a full rate or more: a named-list rate above one is a warning;
     // an individual-data rate above one alone gives nothing.
-    if (listPeriod.Stavka > 1.0) {
-        result.RateAboveOneWarnings.push_back(MakeRezStavka(isPerson, isPeriod, listPeriod));
+    if (listPeriod.rate > 1.0) {
+        result.rateAboveOneWarnings.push_back(MakeRateFinding(insured, insuredPeriod, listPeriod));
     }
 }
 
-void CheckWorkedTime(TVeltran& result, const TLgotnik& isPerson, const TWorkPeriod& isPeriod,
-                     const TWorkPeriod& listPeriod, int year) {
-    const bool inIs = HasWorkedBlock(isPeriod);
+void CheckWorkedTime(ReconciliationResult& result, const Person& insured,
+                     const WorkPeriod& insuredPeriod, const WorkPeriod& listPeriod, int year) {
+    const bool inIs = HasWorkedBlock(insuredPeriod);
     const bool inList = HasWorkedBlock(listPeriod);
     // For reports after 2009 the block is required; for earlier years its
     // absence is only a warning.
     const bool obligatory = year > 2009;
     if (!inIs && inList) {
         // Made from the side that has the block, to show what the other lacks.
-        auto& target =
-            obligatory ? result.WorkedMissingInIsErrors : result.WorkedMissingInIsWarnings;
-        target.push_back(MakeWarErrOtrabotka(isPerson, listPeriod));
+        auto& target = obligatory ? result.workedMissingInIndividualDataErrors
+                                  : result.workedMissingInIndividualDataWarnings;
+        target.push_back(MakeWorkedTimeMissing(insured, listPeriod));
     } else if (inIs && !inList) {
-        auto& target = obligatory ? result.WorkedMissingInNamedListErrors
-                                  : result.WorkedMissingInNamedListWarnings;
-        target.push_back(MakeWarErrOtrabotka(isPerson, isPeriod));
+        auto& target = obligatory ? result.workedMissingInNamedListErrors
+                                  : result.workedMissingInNamedListWarnings;
+        target.push_back(MakeWorkedTimeMissing(insured, insuredPeriod));
     } else if (inIs && inList) {
         // Months and days separately: 1 month is not 30 days.
-        if (isPeriod.OtrabMes != listPeriod.OtrabMes || isPeriod.OtrabDay != listPeriod.OtrabDay) {
-            result.WorkedTimeMismatches.push_back(MakeRezOtrabotka(isPerson, isPeriod, listPeriod));
+        if (insuredPeriod.workedMonths != listPeriod.workedMonths ||
+            insuredPeriod.workedDays != listPeriod.workedDays) {
+            result.workedTimeMismatches.push_back(
+                MakeWorkedTimeMismatch(insured, insuredPeriod, listPeriod));
         }
     }
 }

@@ -9,26 +9,27 @@ BeneficiaryIndex IndexBeneficiaries(const PersonList& beneficiaries) {
     index.reserve(beneficiaries.size());
     // try_emplace keeps the first beneficiary of a number, as a front-to-back
     // search would find it.
-    for (const auto& person : beneficiaries) index.try_emplace(person->StrahNomer, person.get());
+    for (const auto& person : beneficiaries)
+        index.try_emplace(person->insuranceNumber, person.get());
     return index;
 }
 
-void Reconcile(TVeltran& result, TPredpr& predpr, int year) {
-    CheckDayCounts(result, predpr);
-    if (predpr.LgotnikiPerech.empty()) return;
+void Reconcile(ReconciliationResult& result, Enterprise& enterprise, int year) {
+    CheckDayCounts(result, enterprise);
+    if (enterprise.beneficiaries.empty()) return;
 
-    CheckPositionPresence(result, predpr);
+    CheckPositionPresence(result, enterprise);
 
-    const BeneficiaryIndex index = IndexBeneficiaries(predpr.LgotnikiPerech);
-    MatchPersonsFromIs(result, predpr, index);
+    const BeneficiaryIndex index = IndexBeneficiaries(enterprise.beneficiaries);
+    MatchInsuredPersons(result, enterprise, index);
     // Corrective and pension data cover only some persons, so a beneficiary
     // without individual data is no finding there.
-    if (!result.KorrPensMode) ReportBeneficiariesNotInIs(result, predpr);
+    if (!result.correctivePensionMode) ReportBeneficiariesNotInIndividualData(result, enterprise);
 
-    for (auto& isPerson : predpr.LgotnikiIS) {
-        const auto found = index.find(isPerson->StrahNomer);
+    for (auto& insured : enterprise.insuredPersons) {
+        const auto found = index.find(insured->insuranceNumber);
         if (found == index.end()) continue;
-        ComparePeriods(result, *isPerson, *found->second, year);
+        ComparePeriods(result, *insured, *found->second, year);
     }
 }
 

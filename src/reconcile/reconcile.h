@@ -8,6 +8,6 @@ namespace veltran {
 
 // Runs the checks in their fixed order and appends the findings to `result`;
 // marks the enterprise's periods and beneficiaries as it goes.
-void Reconcile(TVeltran& result, TPredpr& predpr, int year);
+void Reconcile(ReconciliationResult& result, Enterprise& enterprise, int year);
 
 }  // namespace veltran

@@ -4,130 +4,133 @@
 
 namespace veltran {
 
-TRezFIO MakeRezFIO(const TLgotnik& isPerson, const TLgotnik& beneficiary) {
-    TRezFIO rez;
-    rez.Pachka = isPerson.Pachka;
-    rez.StrahNomer = isPerson.StrahNomer;
-    rez.NomerVPachke = isPerson.NomerVPachke;
-    rez.FamiliaIS = isPerson.Familia;
-    rez.ImyaIS = isPerson.Imya;
-    rez.OtchestvoIS = isPerson.Otchestvo;
-    rez.FamiliaPerech = beneficiary.Familia;
-    rez.ImyaPerech = beneficiary.Imya;
-    rez.OtchestvoPerech = beneficiary.Otchestvo;
+NameMismatch MakeNameMismatch(const Person& insured, const Person& beneficiary) {
+    NameMismatch rez;
+    rez.packLabel = insured.packLabel;
+    rez.insuranceNumber = insured.insuranceNumber;
+    rez.numberInPack = insured.numberInPack;
+    rez.individualSurname = insured.surname;
+    rez.individualFirstName = insured.firstName;
+    rez.individualPatronymic = insured.patronymic;
+    rez.listSurname = beneficiary.surname;
+    rez.listFirstName = beneficiary.firstName;
+    rez.listPatronymic = beneficiary.patronymic;
     return rez;
 }
 
-TRezStrahOsnKod MakeRezStrahOsnKod(const TLgotnik& person) {
-    TRezStrahOsnKod rez;
-    rez.Pachka = person.Pachka;
-    rez.Fio = ShortName(person);
-    rez.NomerVPachke = person.NomerVPachke;
-    rez.StrahNomer = person.StrahNomer;
+UnmatchedPerson MakeUnmatchedPerson(const Person& person) {
+    UnmatchedPerson rez;
+    rez.packLabel = person.packLabel;
+    rez.shortName = ShortName(person);
+    rez.numberInPack = person.numberInPack;
+    rez.insuranceNumber = person.insuranceNumber;
     return rez;
 }
 
-TRezLgot_Kod MakeRezLgot_Kod(const TLgotnik& isPerson, const TWorkPeriod& isPeriod,
-                             const TWorkPeriod& listPeriod) {
-    TRezLgot_Kod rez;
-    rez.Pachka = isPerson.Pachka;
-    rez.StrahNomer = isPerson.StrahNomer;
-    rez.NomerVPachke = isPerson.NomerVPachke;
-    rez.Fio = ShortName(isPerson);
-    rez.OsnLgotIS = isPeriod.OsnLgot;
-    rez.PozSpiskaIS = isPeriod.PozSpiska;
-    rez.OsnLgotPerech = listPeriod.OsnLgot;
-    rez.PozSpiskaPerech = listPeriod.PozSpiska;
+BasisCodeMismatch MakeBasisCodeMismatch(const Person& insured, const WorkPeriod& insuredPeriod,
+                                        const WorkPeriod& listPeriod) {
+    BasisCodeMismatch rez;
+    rez.packLabel = insured.packLabel;
+    rez.insuranceNumber = insured.insuranceNumber;
+    rez.numberInPack = insured.numberInPack;
+    rez.shortName = ShortName(insured);
+    rez.individualBasis = insuredPeriod.basis;
+    rez.individualPositionCode = insuredPeriod.positionCode;
+    rez.listBasis = listPeriod.basis;
+    rez.listPositionCode = listPeriod.positionCode;
     // Both periods have the same dates when this record is made.
-    rez.DateBeg = isPeriod.DateBeg;
-    rez.DateEnd = isPeriod.DateEnd;
+    rez.start = insuredPeriod.start;
+    rez.end = insuredPeriod.end;
     return rez;
 }
 
-TRezStavka MakeRezStavka(const TLgotnik& isPerson, const TWorkPeriod& isPeriod,
-                         const TWorkPeriod& listPeriod) {
-    TRezStavka rez;
-    rez.Pachka = isPerson.Pachka;
-    rez.Fio = ShortName(isPerson);
-    rez.NomerVPachke = isPerson.NomerVPachke;
-    rez.StavkaIS = FormatFloat(isPeriod.Stavka);
-    rez.StrahNomer = isPerson.StrahNomer;
-    rez.StavkaPerech = FormatFloat(listPeriod.Stavka);
+RateFinding MakeRateFinding(const Person& insured, const WorkPeriod& insuredPeriod,
+                            const WorkPeriod& listPeriod) {
+    RateFinding rez;
+    rez.packLabel = insured.packLabel;
+    rez.shortName = ShortName(insured);
+    rez.numberInPack = insured.numberInPack;
+    rez.individualRate = FormatFloat(insuredPeriod.rate);
+    rez.insuranceNumber = insured.insuranceNumber;
+    rez.listRate = FormatFloat(listPeriod.rate);
     return rez;
 }
 
-TRezPeriod MakeRezPeriod(const TLgotnik& isPerson, const TWorkPeriod& isEntry,
-                         const TWorkPeriod& listEntry) {
-    TRezPeriod rez;
-    rez.Pachka = isPerson.Pachka;
-    rez.Fio = ShortName(isPerson);
-    rez.NomerVPachke = isPerson.NomerVPachke;
-    rez.DateBegIS = FormatDate(isEntry.DateBeg);
-    rez.StrahNomer = isPerson.StrahNomer;
-    rez.DateEndPerech = FormatDate(listEntry.DateEnd);
-    rez.DateEndIS = FormatDate(isEntry.DateEnd);
-    rez.DateBegPerech = FormatDate(listEntry.DateBeg);
-    rez.OsnLgot = isEntry.OsnLgot;
-    rez.PozSpiska = isEntry.PozSpiska;
+BoundaryMismatch MakeBoundaryMismatch(const Person& insured, const WorkPeriod& insuredEntry,
+                                      const WorkPeriod& listEntry) {
+    BoundaryMismatch rez;
+    rez.packLabel = insured.packLabel;
+    rez.shortName = ShortName(insured);
+    rez.numberInPack = insured.numberInPack;
+    rez.individualStart = FormatDate(insuredEntry.start);
+    rez.insuranceNumber = insured.insuranceNumber;
+    rez.listEnd = FormatDate(listEntry.end);
+    rez.individualEnd = FormatDate(insuredEntry.end);
+    rez.listStart = FormatDate(listEntry.start);
+    rez.basis = insuredEntry.basis;
+    rez.positionCode = insuredEntry.positionCode;
     return rez;
 }
 
-TRezPeriodCompare MakeRezPeriodCompare(const TLgotnik& person, const TWorkPeriod& period) {
-    TRezPeriodCompare rez;
-    rez.Pachka = person.Pachka;
-    rez.Fio = ShortName(person);
-    rez.NomerVPachke = person.NomerVPachke;
-    rez.DateBeg = FormatDate(period.DateBeg);
-    rez.StrahNomer = person.StrahNomer;
-    rez.DateEnd = FormatDate(period.DateEnd);
-    rez.OsnLgot = period.OsnLgot;
-    rez.PozSpiska = period.PozSpiska;
-    rez.Stavka = period.Stavka;
-    rez.OtrabMes = std::to_string(period.OtrabMes);
-    rez.OtrabDay = std::to_string(period.OtrabDay);
+UnmatchedPeriod MakeUnmatchedPeriod(const Person& person, const WorkPeriod& period) {
+    UnmatchedPeriod rez;
+    rez.packLabel = person.packLabel;
+    rez.shortName = ShortName(person);
+    rez.numberInPack = person.numberInPack;
+    rez.start = FormatDate(period.start);
+    rez.insuranceNumber = person.insuranceNumber;
+    rez.end = FormatDate(period.end);
+    rez.basis = period.basis;
+    rez.positionCode = period.positionCode;
+    rez.rate = period.rate;
+    rez.workedMonths = std::to_string(period.workedMonths);
+    rez.workedDays = std::to_string(period.workedDays);
     return rez;
 }
 
-TRezOtrabotka MakeRezOtrabotka(const TLgotnik& isPerson, const TWorkPeriod& isPeriod,
-                               const TWorkPeriod& listPeriod) {
-    TRezOtrabotka rez;
-    rez.StrahNomer = isPerson.StrahNomer;
-    rez.Fio = ShortName(isPerson);
-    rez.OsnLgot = isPeriod.OsnLgot;
-    rez.PozSpiska = isPeriod.PozSpiska;
-    rez.OtrabotkaPerech = WorkedTimeText(listPeriod);
-    rez.OtrabotkaIS = WorkedTimeText(isPeriod);
+WorkedTimeMismatch MakeWorkedTimeMismatch(const Person& insured, const WorkPeriod& insuredPeriod,
+                                          const WorkPeriod& listPeriod) {
+    WorkedTimeMismatch rez;
+    rez.insuranceNumber = insured.insuranceNumber;
+    rez.shortName = ShortName(insured);
+    rez.basis = insuredPeriod.basis;
+    rez.positionCode = insuredPeriod.positionCode;
+    rez.listWorked = WorkedTimeText(listPeriod);
+    rez.individualWorked = WorkedTimeText(insuredPeriod);
     return rez;
 }
 
-TWarErrOtrabotka MakeWarErrOtrabotka(const TLgotnik& isPerson, const TWorkPeriod& period) {
-    TWarErrOtrabotka rez;
-    rez.StrahNomer = isPerson.StrahNomer;
-    rez.Fio = ShortName(isPerson);
-    rez.OsnLgot = period.OsnLgot;
-    rez.PozSpiska = period.PozSpiska;
-    rez.Otrabotka = WorkedTimeText(period);
-    rez.Period = FormatDate(period.DateBeg) + "-" + FormatDate(period.DateEnd);
+WorkedTimeMissing MakeWorkedTimeMissing(const Person& insured, const WorkPeriod& period) {
+    WorkedTimeMissing rez;
+    rez.insuranceNumber = insured.insuranceNumber;
+    rez.shortName = ShortName(insured);
+    rez.basis = period.basis;
+    rez.positionCode = period.positionCode;
+    rez.worked = WorkedTimeText(period);
+    rez.period = FormatDate(period.start) + "-" + FormatDate(period.end);
     return rez;
 }
 
-std::string WorkedTimeText(const TWorkPeriod& period) {
-    return std::to_string(period.OtrabMes) + " мес., " + std::to_string(period.OtrabDay) + " дн.";
+std::string WorkedTimeText(const WorkPeriod& period) {
+    return std::to_string(period.workedMonths) + " мес., " + std::to_string(period.workedDays) +
+           " дн.";
 }
 
-bool HasErrors(const TVeltran& result, const std::string& periodMode) {
-    if (!result.DayCountErrors.empty() || !result.MissingPositions.empty() ||
-        !result.PersonsNotInNamedList.empty() || !result.PersonsNotInIs.empty() ||
-        !result.NameMismatches.empty() || !result.BasisCodeMismatches.empty() ||
-        !result.WorkedTimeMismatches.empty() || !result.WorkedMissingInIsErrors.empty() ||
-        !result.WorkedMissingInNamedListErrors.empty() || !result.RateMismatches.empty()) {
+bool HasErrors(const ReconciliationResult& result, const std::string& periodMode) {
+    if (!result.dayCountErrors.empty() || !result.missingPositions.empty() ||
+        !result.personsNotInNamedList.empty() || !result.personsNotInIndividualData.empty() ||
+        !result.nameMismatches.empty() || !result.basisCodeMismatches.empty() ||
+        !result.workedTimeMismatches.empty() ||
+        !result.workedMissingInIndividualDataErrors.empty() ||
+        !result.workedMissingInNamedListErrors.empty() || !result.rateMismatches.empty()) {
         return true;
     }
     // Each period mode counts only its own comparison; the other is computed
     // but never printed nor counted.
-    if (periodMode == "BOUND") return !result.BoundaryMismatches.empty();
+    if (periodMode == "BOUND") return !result.boundaryMismatches.empty();
     if (periodMode == "FACT") {
-        return !result.FactPeriodsNotInNamedList.empty() || !result.FactPeriodsNotInIs.empty();
+        return !result.actualPeriodsNotInNamedList.empty() ||
+               !result.actualPeriodsNotInIndividualData.empty();
     }
     return false;
 }

@@ -11,158 +11,158 @@
 namespace veltran {
 
 // Staffing days of a position against the days of the insured persons' periods.
-struct TRezKolRabDay {
-    std::string OsnLgot;
-    std::string PozSpiska;
-    double KolRabDay = 0;
-    double KolDayIS = 0;
-    double Raznica = 0;
-    double KolShtat = 0;
-    std::int32_t KolIS = 0;
+struct DayCountError {
+    std::string basis;
+    std::string positionCode;
+    double staffingDays = 0;
+    double individualDays = 0;
+    double difference = 0;
+    double staffCount = 0;
+    std::int32_t insuredCount = 0;
 };
 
 // An insured person's period whose basis and code have no staffing position.
-struct TRezNalichPoz {
-    std::string Pachka;
-    std::int32_t NomerVPachke = 0;
-    std::string StrahNomer;
-    std::string Fio;
-    std::string OsnLgot;
-    std::string PozSpiska;
+struct MissingPosition {
+    std::string packLabel;
+    std::int32_t numberInPack = 0;
+    std::string insuranceNumber;
+    std::string shortName;
+    std::string basis;
+    std::string positionCode;
 };
 
 // Names that differ between the insured person and the beneficiary.
-struct TRezFIO {
-    std::string Pachka;
-    std::string StrahNomer;
-    std::int32_t NomerVPachke = 0;
-    std::string FamiliaIS;
-    std::string ImyaIS;
-    std::string FamiliaPerech;
-    std::string OtchestvoIS;
-    std::string OtchestvoPerech;
-    std::string ImyaPerech;
+struct NameMismatch {
+    std::string packLabel;
+    std::string insuranceNumber;
+    std::int32_t numberInPack = 0;
+    std::string individualSurname;
+    std::string individualFirstName;
+    std::string listSurname;
+    std::string individualPatronymic;
+    std::string listPatronymic;
+    std::string listFirstName;
 };
-TRezFIO MakeRezFIO(const TLgotnik& isPerson, const TLgotnik& beneficiary);
+NameMismatch MakeNameMismatch(const Person& insured, const Person& beneficiary);
 
 // A person missing on the other side, with the periods it has (not owned).
-struct TRezStrahOsnKod {
-    std::string Pachka;
-    std::string Fio;
-    std::int32_t NomerVPachke = 0;
-    std::string StrahNomer;
-    std::vector<const TWorkPeriod*> Periods;
+struct UnmatchedPerson {
+    std::string packLabel;
+    std::string shortName;
+    std::int32_t numberInPack = 0;
+    std::string insuranceNumber;
+    std::vector<const WorkPeriod*> periods;
 };
-TRezStrahOsnKod MakeRezStrahOsnKod(const TLgotnik& person);
+UnmatchedPerson MakeUnmatchedPerson(const Person& person);
 
 // Same dates, different basis or code.
-struct TRezLgot_Kod {
-    std::string Pachka;
-    std::string StrahNomer;
-    std::int32_t NomerVPachke = 0;
-    std::string Fio;
-    std::string OsnLgotIS;
-    std::string PozSpiskaPerech;
-    std::string PozSpiskaIS;
-    std::string OsnLgotPerech;
-    TDate DateBeg = 0;
-    TDate DateEnd = 0;
+struct BasisCodeMismatch {
+    std::string packLabel;
+    std::string insuranceNumber;
+    std::int32_t numberInPack = 0;
+    std::string shortName;
+    std::string individualBasis;
+    std::string listPositionCode;
+    std::string individualPositionCode;
+    std::string listBasis;
+    Date start = 0;
+    Date end = 0;
 };
-TRezLgot_Kod MakeRezLgot_Kod(const TLgotnik& isPerson, const TWorkPeriod& isPeriod,
-                             const TWorkPeriod& listPeriod);
+BasisCodeMismatch MakeBasisCodeMismatch(const Person& insured, const WorkPeriod& insuredPeriod,
+                                        const WorkPeriod& listPeriod);
 
 // Rate shares that differ, or a named-list rate above one.
-struct TRezStavka {
-    std::string Pachka;
-    std::string Fio;
-    std::int32_t NomerVPachke = 0;
-    std::string StavkaIS;
-    std::string StrahNomer;
-    std::string StavkaPerech;
+struct RateFinding {
+    std::string packLabel;
+    std::string shortName;
+    std::int32_t numberInPack = 0;
+    std::string individualRate;
+    std::string insuranceNumber;
+    std::string listRate;
 };
-TRezStavka MakeRezStavka(const TLgotnik& isPerson, const TWorkPeriod& isPeriod,
-                         const TWorkPeriod& listPeriod);
+RateFinding MakeRateFinding(const Person& insured, const WorkPeriod& insuredPeriod,
+                            const WorkPeriod& listPeriod);
 
 // Boundary periods of one key that differ.
-struct TRezPeriod {
-    std::string Pachka;
-    std::string Fio;
-    std::int32_t NomerVPachke = 0;
-    std::string DateBegIS;
-    std::string StrahNomer;
-    std::string DateEndPerech;
-    std::string DateEndIS;
-    std::string DateBegPerech;
-    std::string OsnLgot;
-    std::string PozSpiska;
+struct BoundaryMismatch {
+    std::string packLabel;
+    std::string shortName;
+    std::int32_t numberInPack = 0;
+    std::string individualStart;
+    std::string insuranceNumber;
+    std::string listEnd;
+    std::string individualEnd;
+    std::string listStart;
+    std::string basis;
+    std::string positionCode;
 };
-TRezPeriod MakeRezPeriod(const TLgotnik& isPerson, const TWorkPeriod& isEntry,
-                         const TWorkPeriod& listEntry);
+BoundaryMismatch MakeBoundaryMismatch(const Person& insured, const WorkPeriod& insuredEntry,
+                                      const WorkPeriod& listEntry);
 
 // An actual period of one side that the other side lacks.
-struct TRezPeriodCompare {
-    std::string Pachka;
-    std::string Fio;
-    std::int32_t NomerVPachke = 0;
-    std::string DateBeg;
-    std::string StrahNomer;
-    std::string DateEnd;
-    std::string OsnLgot;
-    std::string PozSpiska;
-    double Stavka = 0;
-    std::string OtrabMes;
-    std::string OtrabDay;
+struct UnmatchedPeriod {
+    std::string packLabel;
+    std::string shortName;
+    std::int32_t numberInPack = 0;
+    std::string start;
+    std::string insuranceNumber;
+    std::string end;
+    std::string basis;
+    std::string positionCode;
+    double rate = 0;
+    std::string workedMonths;
+    std::string workedDays;
 };
-TRezPeriodCompare MakeRezPeriodCompare(const TLgotnik& person, const TWorkPeriod& period);
+UnmatchedPeriod MakeUnmatchedPeriod(const Person& person, const WorkPeriod& period);
 
 // Actually-worked time that differs.
-struct TRezOtrabotka {
-    std::string StrahNomer;
-    std::string Fio;
-    std::string OsnLgot;
-    std::string PozSpiska;
-    std::string OtrabotkaPerech;
-    std::string OtrabotkaIS;
+struct WorkedTimeMismatch {
+    std::string insuranceNumber;
+    std::string shortName;
+    std::string basis;
+    std::string positionCode;
+    std::string listWorked;
+    std::string individualWorked;
 };
-TRezOtrabotka MakeRezOtrabotka(const TLgotnik& isPerson, const TWorkPeriod& isPeriod,
-                               const TWorkPeriod& listPeriod);
+WorkedTimeMismatch MakeWorkedTimeMismatch(const Person& insured, const WorkPeriod& insuredPeriod,
+                                          const WorkPeriod& listPeriod);
 
 // Actually-worked time given on one side only.
-struct TWarErrOtrabotka {
-    std::string StrahNomer;
-    std::string Fio;
-    std::string OsnLgot;
-    std::string PozSpiska;
-    std::string Otrabotka;
-    std::string Period;
+struct WorkedTimeMissing {
+    std::string insuranceNumber;
+    std::string shortName;
+    std::string basis;
+    std::string positionCode;
+    std::string worked;
+    std::string period;
 };
-TWarErrOtrabotka MakeWarErrOtrabotka(const TLgotnik& isPerson, const TWorkPeriod& period);
+WorkedTimeMissing MakeWorkedTimeMissing(const Person& insured, const WorkPeriod& period);
 
 // "3 мес., 12 дн."
-std::string WorkedTimeText(const TWorkPeriod& period);
+std::string WorkedTimeText(const WorkPeriod& period);
 
 // The result set of one enterprise.
-struct TVeltran {
-    bool KorrPensMode = false;
-    std::vector<TRezKolRabDay> DayCountErrors;
-    std::vector<TRezNalichPoz> MissingPositions;
-    std::vector<TRezFIO> NameMismatches;
-    std::vector<TRezLgot_Kod> BasisCodeMismatches;
-    std::vector<TRezPeriod> BoundaryMismatches;
-    std::vector<TRezStavka> RateMismatches;
-    std::vector<TRezOtrabotka> WorkedTimeMismatches;
-    std::vector<TWarErrOtrabotka> WorkedMissingInIsWarnings;
-    std::vector<TWarErrOtrabotka> WorkedMissingInNamedListWarnings;
-    std::vector<TWarErrOtrabotka> WorkedMissingInIsErrors;
-    std::vector<TWarErrOtrabotka> WorkedMissingInNamedListErrors;
-    std::vector<TRezStavka> RateAboveOneWarnings;
-    std::vector<TRezStrahOsnKod> PersonsNotInNamedList;
-    std::vector<TRezStrahOsnKod> PersonsNotInIs;
-    std::vector<TRezPeriodCompare> FactPeriodsNotInNamedList;
-    std::vector<TRezPeriodCompare> FactPeriodsNotInIs;
+struct ReconciliationResult {
+    bool correctivePensionMode = false;
+    std::vector<DayCountError> dayCountErrors;
+    std::vector<MissingPosition> missingPositions;
+    std::vector<NameMismatch> nameMismatches;
+    std::vector<BasisCodeMismatch> basisCodeMismatches;
+    std::vector<BoundaryMismatch> boundaryMismatches;
+    std::vector<RateFinding> rateMismatches;
+    std::vector<WorkedTimeMismatch> workedTimeMismatches;
+    std::vector<WorkedTimeMissing> workedMissingInIndividualDataWarnings;
+    std::vector<WorkedTimeMissing> workedMissingInNamedListWarnings;
+    std::vector<WorkedTimeMissing> workedMissingInIndividualDataErrors;
+    std::vector<WorkedTimeMissing> workedMissingInNamedListErrors;
+    std::vector<RateFinding> rateAboveOneWarnings;
+    std::vector<UnmatchedPerson> personsNotInNamedList;
+    std::vector<UnmatchedPerson> personsNotInIndividualData;
+    std::vector<UnmatchedPeriod> actualPeriodsNotInNamedList;
+    std::vector<UnmatchedPeriod> actualPeriodsNotInIndividualData;
 };
 
 // Errors for the period mode "BOUND" or "FACT"; warnings never count.
-bool HasErrors(const TVeltran& result, const std::string& periodMode);
+bool HasErrors(const ReconciliationResult& result, const std::string& periodMode);
 
 }  // namespace veltran

@@ -45,34 +45,35 @@ struct RunParams {
 // so that enterprises can be worked on two at a time.
 struct EnterpriseOutcome {
     std::exception_ptr readFailure;  // reading its List or individual data failed
-    std::vector<TError_RegNum> errorsRegNum;
+    std::vector<RepeatedNumber> errorsRegNum;
     bool errorsFound = false;
     std::string protocolText;         // UTF-8; written only when the flag asks for it
     std::exception_ptr laterFailure;  // reconciliation or protocol text failed
 };
 
-// Reads one enterprise exactly as ReadPerech reads each of its collection.
+// Reads one enterprise exactly as ReadEnterprises reads each of its collection.
 // With `readAhead`, each of its files is loaded on a helper thread while the
 // one before is read.
-void ReadEnterprise(std::unique_ptr<TPredpr>& predpr, int year, bool readAhead) {
+void ReadEnterprise(std::unique_ptr<Enterprise>& enterprise, int year, bool readAhead) {
     std::optional<XmlReadAhead> ahead;
-    if (readAhead && !predpr->FilePerech.empty()) {
-        // The order ReadPerech loads them in: the List, then the packs.
-        std::vector<std::filesystem::path> files{PathFromUtf8(predpr->FilePerech)};
-        for (const std::string& file : predpr->FilesIS) files.push_back(PathFromUtf8(file));
+    if (readAhead && !enterprise->listFile.empty()) {
+        // The order ReadEnterprises loads them in: the List, then the packs.
+        std::vector<std::filesystem::path> files{PathFromUtf8(enterprise->listFile)};
+        for (const std::string& file : enterprise->individualDataFiles)
+            files.push_back(PathFromUtf8(file));
         ahead.emplace(std::move(files));
     }
     EnterpriseList one;
-    one.push_back(std::move(predpr));
-    ReadPerech(one, year);
-    predpr = std::move(one.front());
+    one.push_back(std::move(enterprise));
+    ReadEnterprises(one, year);
+    enterprise = std::move(one.front());
 }
 
 // Steps 7 and 8b to 8e for one enterprise, and the text of its protocol.
 // The enterprise's records are released at the end: nothing later reads them,
 // and a large run then holds only the enterprises in hand.
 EnterpriseOutcome WorkOnEnterprise(const DriverMode& mode, const RunParams& p,
-                                   std::unique_ptr<TPredpr>& slot, bool readAhead) {
+                                   std::unique_ptr<Enterprise>& slot, bool readAhead) {
     EnterpriseOutcome outcome;
     try {
         ReadEnterprise(slot, p.year, readAhead);
@@ -81,29 +82,29 @@ EnterpriseOutcome WorkOnEnterprise(const DriverMode& mode, const RunParams& p,
         slot.reset();
         return outcome;
     }
-    TPredpr& predpr = *slot;
-    if (!predpr.ErrorsRegNum.empty()) {
-        outcome.errorsRegNum = std::move(predpr.ErrorsRegNum);
+    Enterprise& enterprise = *slot;
+    if (!enterprise.repeatedNumbers.empty()) {
+        outcome.errorsRegNum = std::move(enterprise.repeatedNumbers);
         slot.reset();
         return outcome;
     }
     try {
-        const bool hasList = !predpr.FilePerech.empty();
+        const bool hasList = !enterprise.listFile.empty();
         if (hasList) {
-            for (auto& person : predpr.LgotnikiIS) BuildPeriodsByCode(*person);
-            for (auto& person : predpr.LgotnikiPerech) BuildPeriodsByCode(*person);
+            for (auto& person : enterprise.insuredPersons) BuildPeriodsByCode(*person);
+            for (auto& person : enterprise.beneficiaries) BuildPeriodsByCode(*person);
         }
-        TVeltran result;
-        result.KorrPensMode = mode.korrPens;
+        ReconciliationResult result;
+        result.correctivePensionMode = mode.korrPens;
         if (hasList) {
-            Reconcile(result, predpr, p.year);
+            Reconcile(result, enterprise, p.year);
         } else {
             outcome.errorsFound = true;
         }
         if (HasErrors(result, p.periodMode)) outcome.errorsFound = true;
         if (p.writeProtocolFlag == 1) {
-            outcome.protocolText = BuildProtocolText(p.periodMode, p.korrPensFlag, predpr, result,
-                                                     p.year, TodayText());
+            outcome.protocolText = BuildProtocolText(p.periodMode, p.korrPensFlag, enterprise,
+                                                     result, p.year, TodayText());
         }
     } catch (...) {
         outcome.laterFailure = std::current_exception();
@@ -144,8 +145,8 @@ std::vector<std::string> RunDriver(const DriverMode& mode, const RunParams& p, b
 
     std::vector<std::string> names;
     names.reserve(enterprises.size());
-    for (const auto& predpr : enterprises)
-        names.push_back(ProtocolFileName(p.year, predpr->RegNum));
+    for (const auto& enterprise : enterprises)
+        names.push_back(ProtocolFileName(p.year, enterprise->registrationNumber));
 
     // A single enterprise leaves the second core to loading its files ahead.
     const bool readAhead = enterprises.size() == 1;
@@ -185,20 +186,20 @@ std::vector<std::string> RunOrdinary(const std::string& periodMode, const std::s
                                      const std::string& isDir, const std::string& regNum, int year,
                                      int writeProtocolFlag, void* progressSink,
                                      ProgressCallback progressCallback, bool& errorsFound) {
-    const DriverMode mode{PageKind::Ordinary, false, &FindIsFiles};
+    const DriverMode mode{PageKind::Ordinary, false, &FindIndividualDataFiles};
     const RunParams params{periodMode,   korrPensFlag,    protocolDir, listDir,
                            isDir,        regNum,          year,        writeProtocolFlag,
                            progressSink, progressCallback};
     return RunDriver(mode, params, errorsFound);
 }
 
-void TKorr_Pens::Run() {
-    const DriverMode mode{PageKind::KorrPens, true, &FindKorrPensIsFiles};
-    const RunParams params{PeriodMode, "TRUE", ProtocolDir,       ListDir,      IsDir,
-                           RegNum,     Year,   WriteProtocolFlag, ProgressSink, Callback};
+void CorrectivePensionRun::Run() {
+    const DriverMode mode{PageKind::KorrPens, true, &FindCorrectivePensionFiles};
+    const RunParams params{periodMode,         "TRUE", protocolDir,       listDir,      isDir,
+                           registrationNumber, year,   writeProtocolFlag, progressSink, callback};
     // Names gathered so far stay readable when a failure escapes.
-    ProtocolFiles.clear();
-    ProtocolFiles = RunDriver(mode, params, ErrorsFound);
+    protocolFiles.clear();
+    protocolFiles = RunDriver(mode, params, errorsFound);
 }
 
 }  // namespace veltran

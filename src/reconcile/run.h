@@ -18,18 +18,18 @@ std::vector<std::string> RunOrdinary(const std::string& periodMode, const std::s
                                      ProgressCallback progressCallback, bool& errorsFound);
 
 // One run over pension data and corrective packs.
-struct TKorr_Pens {
-    std::string ProtocolDir;
-    std::string ListDir;
-    std::string IsDir;
-    std::string RegNum;
-    int Year = 0;
-    int WriteProtocolFlag = 0;
-    std::vector<std::string> ProtocolFiles;
-    ProgressCallback Callback = nullptr;
-    void* ProgressSink = nullptr;
-    bool ErrorsFound = false;
-    std::string PeriodMode;
+struct CorrectivePensionRun {
+    std::string protocolDir;
+    std::string listDir;
+    std::string isDir;
+    std::string registrationNumber;
+    int year = 0;
+    int writeProtocolFlag = 0;
+    std::vector<std::string> protocolFiles;
+    ProgressCallback callback = nullptr;
+    void* progressSink = nullptr;
+    bool errorsFound = false;
+    std::string periodMode;
 
     void Run();
 };

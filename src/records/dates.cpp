@@ -39,7 +39,7 @@ Civil CivilFromDays(std::int64_t z) {
     return {yoe + era * 400 + (m <= 2 ? 1 : 0), m, d};
 }
 
-Civil CivilOf(TDate date) {
+Civil CivilOf(Date date) {
     return CivilFromDays(static_cast<std::int64_t>(std::floor(date)) - kEpochShift);
 }
 
@@ -71,11 +71,11 @@ std::optional<int> ReadNumber(std::string_view text, std::size_t& pos, std::size
 
 }  // namespace
 
-TDate MakeDate(int year, int month, int day) {
-    return static_cast<TDate>(DaysFromCivil(year, month, day) + kEpochShift);
+Date MakeDate(int year, int month, int day) {
+    return static_cast<Date>(DaysFromCivil(year, month, day) + kEpochShift);
 }
 
-std::optional<TDate> ParseDate(std::string_view text) {
+std::optional<Date> ParseDate(std::string_view text) {
     std::size_t pos = 0;
     auto day = ReadNumber(text, pos, 1, 2);
     if (!day || pos >= text.size() || text[pos] != '.') return std::nullopt;
@@ -91,7 +91,7 @@ std::optional<TDate> ParseDate(std::string_view text) {
     return MakeDate(*year, *month, *day);
 }
 
-std::string FormatDate(TDate date) {
+std::string FormatDate(Date date) {
     const Civil c = CivilOf(date);
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04lld", c.day, c.month,
@@ -99,15 +99,15 @@ std::string FormatDate(TDate date) {
     return buffer;
 }
 
-int YearOf(TDate date) {
+int YearOf(Date date) {
     return static_cast<int>(CivilOf(date).year);
 }
 
-TDate YearStart(int year) {
+Date YearStart(int year) {
     return MakeDate(year, 1, 1);
 }
 
-TDate YearEnd(int year) {
+Date YearEnd(int year) {
     return MakeDate(year, 12, 31);
 }
 
@@ -128,7 +128,7 @@ std::chrono::year_month_day TodayLocal() {
                                        std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
 }
 
-TDate Today() {
+Date Today() {
     const auto today = TodayLocal();
     return MakeDate(static_cast<int>(today.year()), static_cast<int>(unsigned(today.month())),
                     static_cast<int>(unsigned(today.day())));

@@ -9,27 +9,27 @@
 
 namespace veltran {
 
-using TDate = double;
+using Date = double;
 
 // Day number of a calendar date; the date must be valid.
-TDate MakeDate(int year, int month, int day);
+Date MakeDate(int year, int month, int day);
 
 // Reads day.month.year: day and month of one or two digits, a four-digit
 // year, a valid calendar date. Anything else gives no value.
-std::optional<TDate> ParseDate(std::string_view text);
+std::optional<Date> ParseDate(std::string_view text);
 
 // dd.mm.yyyy
-std::string FormatDate(TDate date);
+std::string FormatDate(Date date);
 
 // Calendar year of a day number.
-int YearOf(TDate date);
+int YearOf(Date date);
 
 // First and last day of a reporting year: 01.01 and 31.12.
-TDate YearStart(int year);
-TDate YearEnd(int year);
+Date YearStart(int year);
+Date YearEnd(int year);
 
 // Today's date on the local clock.
 std::chrono::year_month_day TodayLocal();
-TDate Today();
+Date Today();
 
 }  // namespace veltran

@@ -9,69 +9,74 @@
 
 namespace veltran {
 
-void AddError(TPredpr& predpr, std::string color, std::string text) {
-    predpr.Errors.push_back({std::move(color), std::move(text)});
+const char* ColorOf(MessageLevel level) {
+    return level == MessageLevel::Error ? "red" : "blue";
 }
 
-std::string ShortName(const TLgotnik& person) {
-    std::string name = person.Familia + " ";
+void AddMessage(Enterprise& enterprise, MessageLevel level, std::string text) {
+    enterprise.messages.push_back({level, std::move(text)});
+}
+
+std::string ShortName(const Person& person) {
+    std::string name = person.surname + " ";
     // An empty first name gives no initial and no lone ".".
-    if (!person.Imya.empty()) name += FirstChar(person.Imya) + ".";
-    if (!person.Otchestvo.empty()) name += FirstChar(person.Otchestvo) + ".";
+    if (!person.firstName.empty()) name += FirstChar(person.firstName) + ".";
+    if (!person.patronymic.empty()) name += FirstChar(person.patronymic) + ".";
     return name;
 }
 
-TError_RegNum MakeErrorRegNum(const TLgotnik& earlier, const std::string& pachka,
-                              const std::string& nomerVPachke, const std::string& familia,
-                              const std::string& imya, const std::string& otchestvo) {
-    TError_RegNum error;
-    error.LgotPachka = earlier.Pachka;
-    error.LgotNomerVPachke = std::to_string(earlier.NomerVPachke);
-    error.StrahNomer = earlier.StrahNomer;
-    error.ZlNomerVPachke = nomerVPachke;
-    error.ZlPachka = pachka;
-    error.ZlFamilia = familia;
-    error.LgotFamilia = earlier.Familia;
-    error.LgotImya = earlier.Imya;
-    error.ZlImya = imya;
-    error.LgotOtchestvo = earlier.Otchestvo;
-    error.ZlOtchestvo = otchestvo;
+RepeatedNumber MakeRepeatedNumber(const Person& earlier, const std::string& packLabel,
+                                  const std::string& numberInPack, const std::string& surname,
+                                  const std::string& firstName, const std::string& patronymic) {
+    RepeatedNumber error;
+    error.earlierPack = earlier.packLabel;
+    error.earlierNumberInPack = std::to_string(earlier.numberInPack);
+    error.insuranceNumber = earlier.insuranceNumber;
+    error.laterNumberInPack = numberInPack;
+    error.laterPack = packLabel;
+    error.laterSurname = surname;
+    error.earlierSurname = earlier.surname;
+    error.earlierFirstName = earlier.firstName;
+    error.laterFirstName = firstName;
+    error.earlierPatronymic = earlier.patronymic;
+    error.laterPatronymic = patronymic;
     return error;
 }
 
-TWarning_DopInfo MakeWarningDopInfo(const TLgotnik& person, std::string deti, std::string dekret,
-                                    std::string sezon, std::string otpuskBS, std::string uik,
-                                    std::string periodsNoCode) {
-    TWarning_DopInfo warning;
-    warning.Pachka = person.Pachka;
-    warning.NomerVPachke = std::to_string(person.NomerVPachke);
-    warning.Fio = ShortName(person);
-    warning.Deti = std::move(deti);
-    warning.Dekret = std::move(dekret);
-    warning.Sezon = std::move(sezon);
-    warning.OtpuskBS = std::move(otpuskBS);
-    warning.Uik = std::move(uik);
-    warning.PeriodsNoCode = std::move(periodsNoCode);
-    warning.StrahNomer = person.StrahNomer;
+AdditionalInfoWarning MakeAdditionalInfoWarning(const Person& person, std::string children,
+                                                std::string maternity, std::string seasonal,
+                                                std::string unpaidLeave, std::string penal,
+                                                std::string periodsNoCode) {
+    AdditionalInfoWarning warning;
+    warning.packLabel = person.packLabel;
+    warning.numberInPack = std::to_string(person.numberInPack);
+    warning.shortName = ShortName(person);
+    warning.children = std::move(children);
+    warning.maternity = std::move(maternity);
+    warning.seasonal = std::move(seasonal);
+    warning.unpaidLeave = std::move(unpaidLeave);
+    warning.penal = std::move(penal);
+    warning.periodsWithoutCode = std::move(periodsNoCode);
+    warning.insuranceNumber = person.insuranceNumber;
     return warning;
 }
 
-TWarning_28PDRK MakeWarning28PDRK(const TLgotnik& person) {
-    TWarning_28PDRK warning;
-    warning.Pachka = person.Pachka;
-    warning.Fio = ShortName(person);
-    warning.NomerVPachke = person.NomerVPachke;
-    warning.StrahNomer = person.StrahNomer;
+HoursWarning MakeHoursWarning(const Person& person) {
+    HoursWarning warning;
+    warning.packLabel = person.packLabel;
+    warning.shortName = ShortName(person);
+    warning.numberInPack = person.numberInPack;
+    warning.insuranceNumber = person.insuranceNumber;
     return warning;
 }
 
-double CalcKolDay(TWorkPeriod& period, TDate start, TDate end, double factor) {
-    period.KolDay = (end - start + 1) * factor;
-    return period.KolDay;
+double SetWeightedDays(WorkPeriod& period, Date start, Date end, double factor) {
+    period.weightedDays = (end - start + 1) * factor;
+    return period.weightedDays;
 }
 
-double CalcShtatDays(int year, const std::string& code, TDate start, TDate end, double staffCount,
-                     double heatingDays, double navigationDays) {
+double StaffingDays(int year, const std::string& code, Date start, Date end, double staffCount,
+                    double heatingDays, double navigationDays) {
     // Heating-season and navigation jobs are staffed for their seasons only.
     if (code == "23200000-13786" && heatingDays != 0) return heatingDays * staffCount;
     static constexpr std::string_view kNavigationCodes[] = {
@@ -83,56 +88,56 @@ double CalcShtatDays(int year, const std::string& code, TDate start, TDate end, 
     if (navigation && navigationDays != 0) return navigationDays * staffCount;
     // Calendar rule: the start is bounded by the year, the end only replaced
     // when missing, so an end in the next year counts its days too.
-    const TDate yearStart = YearStart(year);
+    const Date yearStart = YearStart(year);
     if (start < yearStart) start = yearStart;
     if (end == 0) end = YearEnd(year);
     return (end - start + 1) * staffCount;
 }
 
-int ComparePeriodsByStart(const TWorkPeriod& a, const TWorkPeriod& b) {
-    const double dayA = std::floor(a.DateBeg);
-    const double dayB = std::floor(b.DateBeg);
+int ComparePeriodsByStart(const WorkPeriod& a, const WorkPeriod& b) {
+    const double dayA = std::floor(a.start);
+    const double dayB = std::floor(b.start);
     if (dayA < dayB) return -1;
     if (dayA > dayB) return 1;
     return 0;
 }
 
-std::unique_ptr<TWorkPeriod> CopyPeriod(const TWorkPeriod& period) {
-    auto copy = std::make_unique<TWorkPeriod>(period);
-    copy->InShtat = false;
-    copy->InCompare = false;
+std::unique_ptr<WorkPeriod> CopyPeriod(const WorkPeriod& period) {
+    auto copy = std::make_unique<WorkPeriod>(period);
+    copy->countedInStaffing = false;
+    copy->matched = false;
     return copy;
 }
 
-TShtatRasp* FindShtatRasp(const std::string& osnLgot, const std::string& pozSpiska,
-                          const std::vector<std::unique_ptr<TShtatRasp>>& positions) {
-    const std::string code = UpperRu(pozSpiska);
+StaffingPosition* FindPosition(const std::string& basis, const std::string& positionCode,
+                               const std::vector<std::unique_ptr<StaffingPosition>>& positions) {
+    const std::string code = UpperRu(positionCode);
     for (const auto& position : positions) {
-        if (position->OsnLgot == osnLgot && position->PozSpiska == code) return position.get();
+        if (position->basis == basis && position->positionCode == code) return position.get();
     }
     return nullptr;
 }
 
-TLgotnik* FindLgotnik(const std::string& strahNomer, const PersonList& persons) {
+Person* FindPerson(const std::string& insuranceNumber, const PersonList& persons) {
     for (const auto& person : persons) {
-        if (person->StrahNomer == strahNomer) return person.get();
+        if (person->insuranceNumber == insuranceNumber) return person.get();
     }
     return nullptr;
 }
 
-void BuildPeriodsByCode(TLgotnik& person) {
-    if (person.Periods.empty()) return;
-    PeriodList& byCode = person.PeriodsByCode;
-    byCode.push_back(CopyPeriod(*person.Periods.front()));
-    for (std::size_t i = 1; i < person.Periods.size(); ++i) {
-        const TWorkPeriod& p = *person.Periods[i];
+void BuildPeriodsByCode(Person& person) {
+    if (person.periods.empty()) return;
+    PeriodList& byCode = person.periodsByCode;
+    byCode.push_back(CopyPeriod(*person.periods.front()));
+    for (std::size_t i = 1; i < person.periods.size(); ++i) {
+        const WorkPeriod& p = *person.periods[i];
         // Keys are unique in the target, so at most one entry matches.
         bool matched = false;
         for (const auto& e : byCode) {
-            if (e->OsnLgot != p.OsnLgot || e->PozSpiska != p.PozSpiska) continue;
+            if (e->basis != p.basis || e->positionCode != p.positionCode) continue;
             matched = true;
-            if (e->DateBeg > p.DateBeg) e->DateBeg = p.DateBeg;
-            if (e->DateEnd < p.DateEnd) e->DateEnd = p.DateEnd;
+            if (e->start > p.start) e->start = p.start;
+            if (e->end < p.end) e->end = p.end;
         }
         if (!matched) byCode.push_back(CopyPeriod(p));
     }
@@ -140,8 +145,8 @@ void BuildPeriodsByCode(TLgotnik& person) {
 
 namespace {
 
-bool HasWorkedData(const TWorkPeriod& period) {
-    return period.OtrabMes != 0 || period.OtrabDay != 0;
+bool HasWorkedData(const WorkPeriod& period) {
+    return period.workedMonths != 0 || period.workedDays != 0;
 }
 
 // a + b held within int, whatever the input's counts are.
@@ -151,42 +156,43 @@ int SaturatedSum(int a, int b) {
 }
 
 // Phase 1 test: same kind and rate, both or neither with worked data.
-bool SameKind(const TWorkPeriod& e, const TWorkPeriod& p) {
-    if (e.OsnLgot != p.OsnLgot || e.PozSpiska != p.PozSpiska) return false;
-    if (!((p.Stavka >= 1 && e.Stavka >= 1) || p.Stavka == e.Stavka)) return false;
+bool SameKind(const WorkPeriod& e, const WorkPeriod& p) {
+    if (e.basis != p.basis || e.positionCode != p.positionCode) return false;
+    if (!((p.rate >= 1 && e.rate >= 1) || p.rate == e.rate)) return false;
     return HasWorkedData(e) == HasWorkedData(p);
 }
 
 }  // namespace
 
-void BuildPeriodsJoined(TLgotnik& person) {
-    if (person.Periods.empty()) return;
+void BuildPeriodsJoined(Person& person) {
+    if (person.periods.empty()) return;
     // Stable, so periods starting on one day keep their reading order, which
     // decides which of them join.
     std::stable_sort(
-        person.Periods.begin(), person.Periods.end(),
-        [](const std::unique_ptr<TWorkPeriod>& a, const std::unique_ptr<TWorkPeriod>& b) {
+        person.periods.begin(), person.periods.end(),
+        [](const std::unique_ptr<WorkPeriod>& a, const std::unique_ptr<WorkPeriod>& b) {
             return ComparePeriodsByStart(*a, *b) < 0;
         });
 
     // Phase 1: join periods that touch end to start.
     PeriodList joined;
-    joined.push_back(CopyPeriod(*person.Periods.front()));
-    for (std::size_t i = 1; i < person.Periods.size(); ++i) {
-        const TWorkPeriod& p = *person.Periods[i];
+    joined.push_back(CopyPeriod(*person.periods.front()));
+    for (std::size_t i = 1; i < person.periods.size(); ++i) {
+        const WorkPeriod& p = *person.periods[i];
         bool done = false;
         for (const auto& e : joined) {
             if (!SameKind(*e, p)) continue;
-            if (e->DateBeg - p.DateEnd == 1) {
-                e->DateBeg = p.DateBeg;
-            } else if (p.DateBeg - e->DateEnd == 1) {
-                e->DateEnd = p.DateEnd;
+            if (e->start - p.end == 1) {
+                e->start = p.start;
+            } else if (p.start - e->end == 1) {
+                e->end = p.end;
             } else {
                 continue;
             }
-            if (e->Stavka > 1.0) e->Stavka = 1.0;
-            e->OtrabMes = SaturatedSum(e->OtrabMes, p.OtrabMes);  // counts come from the input
-            e->OtrabDay = SaturatedSum(e->OtrabDay, p.OtrabDay);
+            if (e->rate > 1.0) e->rate = 1.0;
+            e->workedMonths =
+                SaturatedSum(e->workedMonths, p.workedMonths);  // counts come from the input
+            e->workedDays = SaturatedSum(e->workedDays, p.workedDays);
             done = true;
             break;
         }
@@ -194,16 +200,16 @@ void BuildPeriodsJoined(TLgotnik& person) {
     }
 
     // Phase 2: combine entries with identical dates by adding their rates.
-    PeriodList& target = person.PeriodsJoined;
+    PeriodList& target = person.joinedPeriods;
     target.push_back(CopyPeriod(*joined.front()));
     for (std::size_t i = 1; i < joined.size(); ++i) {
-        const TWorkPeriod& p = *joined[i];
+        const WorkPeriod& p = *joined[i];
         bool done = false;
         for (const auto& e : target) {
-            if (e->OsnLgot == p.OsnLgot && e->PozSpiska == p.PozSpiska && e->DateBeg == p.DateBeg &&
-                e->DateEnd == p.DateEnd) {
-                e->Stavka += p.Stavka;
-                if (e->Stavka > 1.0) e->Stavka = 1.0;
+            if (e->basis == p.basis && e->positionCode == p.positionCode && e->start == p.start &&
+                e->end == p.end) {
+                e->rate += p.rate;
+                if (e->rate > 1.0) e->rate = 1.0;
                 done = true;
                 break;
             }

@@ -85,11 +85,11 @@ TEST(BatchSwitch, OnlyExactFirstArgument) {
 TEST(BatchProtocolDir, MissingDirectoryMessage) {
     TempDir dir;
     Config config;
-    config.ProtocolDir = (dir.Path() / "нет").string();
+    config.protocolDir = (dir.Path() / "нет").string();
     EXPECT_EQ(MissingProtocolDirMessage(config),
               "В конфигурационном файле задан неверный путь для сохранения протокола сверки! " +
-                  config.ProtocolDir + " -такого каталога не существует!");
-    config.ProtocolDir = dir.Path().string();
+                  config.protocolDir + " -такого каталога не существует!");
+    config.protocolDir = dir.Path().string();
     EXPECT_EQ(MissingProtocolDirMessage(config), std::nullopt);
 }
 
@@ -105,18 +105,18 @@ TEST(BatchRun, OneProtocolPerRegistrationNumberInFirstMetOrder) {
         static_cast<std::vector<std::string>*>(sink)->push_back(text);
     };
     const BatchResult result = RunBatch(d.MakeConfig(), &reports, collect);
-    if (result.ProtocolFiles.empty()) GTEST_SKIP() << "the run drivers returned nothing";
+    if (result.protocolFiles.empty()) GTEST_SKIP() << "the run drivers returned nothing";
 
     const std::vector<std::string> expected = {ProtocolFileName(2010, "087-002-000002"),
                                                ProtocolFileName(2010, "087-001-000001")};
-    EXPECT_EQ(result.ProtocolFiles, expected);
+    EXPECT_EQ(result.protocolFiles, expected);
     for (const auto& name : expected) {
         ASSERT_TRUE(fs::is_regular_file(d.protocols / name)) << name;
         const std::string page = ReadFile(d.protocols / name);
         EXPECT_NE(page.find(ToWindows1251("Сверка ИСХОДНЫХ сведений.")), std::string::npos);
     }
     // No List for either enterprise: an error of the run.
-    EXPECT_TRUE(result.ErrorsFound);
+    EXPECT_TRUE(result.errorsFound);
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.front(), "Поиск файлов ИС...");
 }
@@ -126,24 +126,24 @@ TEST(BatchRun, CorrectivePensionModeOnlyForExactTrue) {
     WriteFile(d.is / "a.xml", IsFile("087-001-000001", 2010, "ПЕНСИОННАЯ"));
 
     const BatchResult korr = RunBatch(d.MakeConfig("TRUE"));
-    ASSERT_EQ(korr.ProtocolFiles,
+    ASSERT_EQ(korr.protocolFiles,
               std::vector<std::string>{ProtocolFileName(2010, "087-001-000001")});
-    EXPECT_NE(ReadFile(d.protocols / korr.ProtocolFiles[0])
+    EXPECT_NE(ReadFile(d.protocols / korr.protocolFiles[0])
                   .find(ToWindows1251("Сверка КОРРЕКТИРУЮЩИХ и/или ПЕНСИОННЫХ сведений.")),
               std::string::npos);
 
     // Any other switch text runs the ordinary driver, which takes no pension pack.
     const BatchResult ordinary = RunBatch(d.MakeConfig("YES"));
-    EXPECT_EQ(ordinary.ProtocolFiles, std::vector<std::string>{"VELTRAN-2010-REGNO-.html"});
+    EXPECT_EQ(ordinary.protocolFiles, std::vector<std::string>{"VELTRAN-2010-REGNO-.html"});
 }
 
 TEST(BatchRun, NoSuitableFileGivesThePageWithoutNumber) {
     BatchDirs d;
     WriteFile(d.is / "a.xml", IsFile("087-001-000001", 2008, "ИСХОДНАЯ"));
     const BatchResult result = RunBatch(d.MakeConfig());
-    EXPECT_EQ(result.ProtocolFiles, std::vector<std::string>{"VELTRAN-2010-REGNO-.html"});
+    EXPECT_EQ(result.protocolFiles, std::vector<std::string>{"VELTRAN-2010-REGNO-.html"});
     EXPECT_TRUE(fs::is_regular_file(d.protocols / "VELTRAN-2010-REGNO-.html"));
-    EXPECT_TRUE(result.ErrorsFound);
+    EXPECT_TRUE(result.errorsFound);
 }
 
 // The window program started with "/bpi" from a copy beside its own

@@ -29,12 +29,12 @@ TEST(ConfigDefaults, MissingFileGivesEveryDefault) {
     const Config c = ReadConfig(dir.Path() / "none.ini", kJune2010);
     const std::string home = DefaultConfigDir();
     EXPECT_FALSE(home.empty());
-    EXPECT_EQ(c.ListDir, home);
-    EXPECT_EQ(c.IsDir, home);
-    EXPECT_EQ(c.ProtocolDir, home);
-    EXPECT_EQ(c.KorrPens, "FALSE");
-    EXPECT_EQ(c.PeriodMode, "BOUND");
-    EXPECT_EQ(c.Year, 2010);
+    EXPECT_EQ(c.listDir, home);
+    EXPECT_EQ(c.isDir, home);
+    EXPECT_EQ(c.protocolDir, home);
+    EXPECT_EQ(c.korrPens, "FALSE");
+    EXPECT_EQ(c.periodMode, "BOUND");
+    EXPECT_EQ(c.year, 2010);
 }
 
 TEST(ConfigDefaults, YearTurnsOnTheFirstOfJune) {
@@ -50,9 +50,9 @@ TEST(ConfigDefaults, YearTurnsOnTheFirstOfJune) {
     TempDir dir;
     for (const auto& c : cases) {
         EXPECT_EQ(DefaultYear(c.today), c.year);
-        EXPECT_EQ(ReadConfig(dir.Path() / "none.ini", c.today).Year, c.year);
+        EXPECT_EQ(ReadConfig(dir.Path() / "none.ini", c.today).year, c.year);
         // A key without a usable value falls back the same way.
-        EXPECT_EQ(ReadText(dir, "[Veltran]\nYear=\n", c.today).Year, c.year);
+        EXPECT_EQ(ReadText(dir, "[Veltran]\nYear=\n", c.today).year, c.year);
     }
 }
 
@@ -68,19 +68,19 @@ TEST(ConfigRead, ValuesSectionsAndKeys) {
                               "korr&pens=true\r\n"
                               "Periods=fact\r\n"
                               "Year=2008\r\n");
-    EXPECT_EQ(c.ListDir, "/data/Перечни");
-    EXPECT_EQ(c.IsDir, "/data/is files");
-    EXPECT_EQ(c.ProtocolDir, "/data/out");
-    EXPECT_EQ(c.KorrPens, "TRUE");
-    EXPECT_EQ(c.PeriodMode, "FACT");
-    EXPECT_EQ(c.Year, 2008);
+    EXPECT_EQ(c.listDir, "/data/Перечни");
+    EXPECT_EQ(c.isDir, "/data/is files");
+    EXPECT_EQ(c.protocolDir, "/data/out");
+    EXPECT_EQ(c.korrPens, "TRUE");
+    EXPECT_EQ(c.periodMode, "FACT");
+    EXPECT_EQ(c.year, 2008);
 }
 
 TEST(ConfigRead, TextsAreUpperCasedNotInterpreted) {
     TempDir dir;
     const Config c = ReadText(dir, "[Veltran]\nPeriods=boundd\nKORR&PENS=да\n");
-    EXPECT_EQ(c.PeriodMode, "BOUNDD");
-    EXPECT_EQ(c.KorrPens, "ДА");
+    EXPECT_EQ(c.periodMode, "BOUNDD");
+    EXPECT_EQ(c.korrPens, "ДА");
 }
 
 TEST(ConfigRead, YearValues) {
@@ -94,7 +94,7 @@ TEST(ConfigRead, YearValues) {
     };
     TempDir dir;
     for (const auto& c : cases) {
-        EXPECT_EQ(ReadText(dir, std::string("[Veltran]\nYear=") + c.value + "\n").Year, c.year)
+        EXPECT_EQ(ReadText(dir, std::string("[Veltran]\nYear=") + c.value + "\n").year, c.year)
             << '"' << c.value << '"';
     }
 }
@@ -113,31 +113,31 @@ TEST(ConfigRead, OnlyTheFirstSectionAndKeyOfANameCount) {
                               "[Veltran]\n"
                               "Periods=FACT\n"
                               "KORR&PENS=TRUE\n");
-    EXPECT_EQ(c.Year, 2005);
-    EXPECT_EQ(c.PeriodMode, "BOUND");
-    EXPECT_EQ(c.KorrPens, "FALSE");
+    EXPECT_EQ(c.year, 2005);
+    EXPECT_EQ(c.periodMode, "BOUND");
+    EXPECT_EQ(c.korrPens, "FALSE");
 }
 
 TEST(ConfigRead, OddFilesFallBackToDefaults) {
     TempDir dir;
     // A directory where the file should be.
     const Config fromDir = ReadConfig(dir.Sub(kConfigFileName), kJune2010);
-    EXPECT_EQ(fromDir.PeriodMode, "BOUND");
-    EXPECT_EQ(fromDir.Year, 2010);
+    EXPECT_EQ(fromDir.periodMode, "BOUND");
+    EXPECT_EQ(fromDir.year, 2010);
 
     // Bytes of no INI form at all.
     TempDir other;
     std::string junk;
     for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 7919) % 256);
     const Config fromJunk = ReadText(other, junk + "\n[Veltran\nYear]=3\n=5\n[");
-    EXPECT_EQ(fromJunk.Year, 2010);
-    EXPECT_EQ(fromJunk.KorrPens, "FALSE");
+    EXPECT_EQ(fromJunk.year, 2010);
+    EXPECT_EQ(fromJunk.korrPens, "FALSE");
 }
 
 TEST(ConfigRead, WindowsCodePageFileIsReadAsItsText) {
     TempDir dir;
     const Config c = ReadText(dir, ToWindows1251("[Directories]\r\nPerech=C:\\Перечни\\2010\r\n"));
-    EXPECT_EQ(c.ListDir, "C:\\Перечни\\2010");
+    EXPECT_EQ(c.listDir, "C:\\Перечни\\2010");
 }
 
 TEST(ConfigWrite, NewFileInWritingOrder) {
@@ -181,7 +181,7 @@ TEST(ConfigWrite, KeepsForeignLinesAndLineEnds) {
               "Periods=FACT\r\n"
               "KORR&PENS=TRUE\r\n");
     // An empty year reads as the default again.
-    EXPECT_EQ(ReadConfig(path, {year{2010}, May, day{31}}).Year, 2009);
+    EXPECT_EQ(ReadConfig(path, {year{2010}, May, day{31}}).year, 2009);
 }
 
 TEST(ConfigWrite, RoundTrip) {
@@ -190,12 +190,12 @@ TEST(ConfigWrite, RoundTrip) {
     const Config written{"/списки", "/is data", "/протоколы", "FACT", "TRUE", 2011};
     WriteConfig(path, written);
     const Config read = ReadConfig(path, kJune2010);
-    EXPECT_EQ(read.ListDir, written.ListDir);
-    EXPECT_EQ(read.IsDir, written.IsDir);
-    EXPECT_EQ(read.ProtocolDir, written.ProtocolDir);
-    EXPECT_EQ(read.PeriodMode, written.PeriodMode);
-    EXPECT_EQ(read.KorrPens, written.KorrPens);
-    EXPECT_EQ(read.Year, written.Year);
+    EXPECT_EQ(read.listDir, written.listDir);
+    EXPECT_EQ(read.isDir, written.isDir);
+    EXPECT_EQ(read.protocolDir, written.protocolDir);
+    EXPECT_EQ(read.periodMode, written.periodMode);
+    EXPECT_EQ(read.korrPens, written.korrPens);
+    EXPECT_EQ(read.year, written.year);
 }
 
 TEST(ConfigWrite, ValueCannotBreakItsLine) {
@@ -203,7 +203,7 @@ TEST(ConfigWrite, ValueCannotBreakItsLine) {
     const auto path = dir.Path() / kConfigFileName;
     WriteConfig(path, ConfigEntries{"/l\n[Veltran]\nYear=1", "/i", "/p", "2010", "FALSE",
                                     std::string("BOUND")});
-    EXPECT_EQ(ReadConfig(path, kJune2010).Year, 2010);
+    EXPECT_EQ(ReadConfig(path, kJune2010).year, 2010);
 }
 
 TEST(ConfigWrite, FailedWriteNamesTheFile) {

@@ -26,7 +26,7 @@
 #include "app/main_window.h"
 
 using namespace std::chrono;
-using veltran::TMainWindow;
+using veltran::MainWindow;
 
 namespace {
 
@@ -41,9 +41,9 @@ struct Desktop {
     QString chosenDirectory;
 };
 
-std::unique_ptr<TMainWindow> MakeWindow(const QString& configPath, Desktop& desktop,
-                                        year_month_day today = kJune2010) {
-    auto w = std::make_unique<TMainWindow>(configPath.toStdString(), today);
+std::unique_ptr<MainWindow> MakeWindow(const QString& configPath, Desktop& desktop,
+                                       year_month_day today = kJune2010) {
+    auto w = std::make_unique<MainWindow>(configPath.toStdString(), today);
     w->hooks().warning = [&desktop](const QString& text) { desktop.warnings << text; };
     w->hooks().error = [&desktop](const QString& text) { desktop.errors << text; };
     w->hooks().openUrl = [&desktop](const QUrl& url) {
@@ -88,7 +88,7 @@ private:
 
     // Inputs that pass every check; the individual-data directory is empty,
     // so a run writes the no-files page.
-    void FillValid(TMainWindow& w, const QString& tag) {
+    void FillValid(MainWindow& w, const QString& tag) {
         w.EYear->setText(QStringLiteral("2010"));
         w.ERegNum->setText(QStringLiteral("087-001-000001"));
         w.EDirPerech->setText(Dir(tag + "/list"));
@@ -165,7 +165,7 @@ private slots:
     void aboutBox() {
         Desktop desktop;
         auto w = MakeWindow(ConfigPath("about"), desktop);
-        veltran::TAboutBox* about = w->AboutBox;
+        veltran::AboutBox* about = w->aboutBox;
         QVERIFY(about);
         QCOMPARE(about->windowTitle(), QStringLiteral("О программе"));
         QCOMPARE(about->size(), QSize(443, 184));
@@ -376,7 +376,7 @@ private slots:
         w->EDirIS->setText(isDir);
         w->EDirProtokol->setText(protocolDir);
         w->rbFactPeriods->setFocus();
-        QSignalSpy finished(w.get(), &TMainWindow::runFinished);
+        QSignalSpy finished(w.get(), &MainWindow::runFinished);
 
         w->butStartClick();
         QCOMPARE(desktop.warnings, QStringList{message});
@@ -398,9 +398,9 @@ private slots:
         w->show();
         QStringList texts;
         connect(
-            w.get(), &TMainWindow::progressReported, this,
+            w.get(), &MainWindow::progressReported, this,
             [&texts](int, int, int, const QString& text) { texts << text; }, Qt::QueuedConnection);
-        QSignalSpy finished(w.get(), &TMainWindow::runFinished);
+        QSignalSpy finished(w.get(), &MainWindow::runFinished);
 
         w->butStartClick();
         // Nothing of the window answers while the run goes on, and it stays open.
@@ -438,7 +438,7 @@ private slots:
         auto w = MakeWindow(ConfigPath("korr"), desktop);
         FillValid(*w, "korr");
         w->CheckBox_KORR->setChecked(true);
-        QSignalSpy finished(w.get(), &TMainWindow::runFinished);
+        QSignalSpy finished(w.get(), &MainWindow::runFinished);
         w->butStartClick();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kRunTimeoutMs);
         QCOMPARE(desktop.opened.size(), 1);
@@ -451,7 +451,7 @@ private slots:
         auto w = MakeWindow(ConfigPath("enter"), desktop);
         FillValid(*w, "enter");
         w->show();
-        QSignalSpy finished(w.get(), &TMainWindow::runFinished);
+        QSignalSpy finished(w.get(), &MainWindow::runFinished);
 
         QTest::keyClick(w->ERegNum, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kRunTimeoutMs);
@@ -475,7 +475,7 @@ private slots:
         // The page cannot be written where a directory takes its name.
         const QString page = QStringLiteral("VELTRAN-2010-REGNO-087-001-000001.html");
         QVERIFY(QDir(w->EDirProtokol->text()).mkdir(page));
-        QSignalSpy finished(w.get(), &TMainWindow::runFinished);
+        QSignalSpy finished(w.get(), &MainWindow::runFinished);
 
         w->butStartClick();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kRunTimeoutMs);
@@ -495,7 +495,7 @@ private slots:
         w->EYear->setCursorPosition(1);
         QTest::keyClick(w->EYear, Qt::Key_Delete);
         QCOMPARE(w->EYear->displayText(), QStringLiteral("2_10"));
-        QSignalSpy finished(w.get(), &TMainWindow::runFinished);
+        QSignalSpy finished(w.get(), &MainWindow::runFinished);
 
         w->butStartClick();
         QVERIFY(desktop.warnings.isEmpty());

@@ -87,8 +87,8 @@ TEST(HostileFailure, EveryFailureThatEndsTheRunNamesFileElementAndValue) {
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(std::string(c.inList ? "List: " : "individual data: ") + c.what);
         RunDirs dirs;
-        std::string is = IsFile(kRegNum, "ООО Добро", {Person{}});
-        std::string list = ListFile(kRegNum, {Person{}});
+        std::string is = IsFile(kRegNum, "ООО Добро", {PersonSpec{}});
+        std::string list = ListFile(kRegNum, {PersonSpec{}});
         if (c.inList) {
             list = Replaced(list, c.from, c.to);
         } else {
@@ -118,14 +118,14 @@ TEST(HostileFailure, EveryFailureThatEndsTheRunNamesFileElementAndValue) {
 
 TEST(HostileFailure, ControlCharactersOfAQuotedValueAreShownNotSentToTheTerminal) {
     RunDirs dirs;
-    WriteFile(dirs.is / "is.xml", IsFile(kRegNum, "ООО Добро", {Person{}}));
+    WriteFile(dirs.is / "is.xml", IsFile(kRegNum, "ООО Добро", {PersonSpec{}}));
     // Retitles the window, clears the screen, then the same by the one-byte
     // introducer U+009B.
     const std::string hostile =
         "\x1B]0;pwned\x07\x1B[2J\xC2\x9B"
         "2J";
     WriteFile(dirs.lists / "list.xml",
-              Replaced(ListFile(kRegNum, {Person{}}), "<Позиция ДатаНач=\"01.01.2010\">",
+              Replaced(ListFile(kRegNum, {PersonSpec{}}), "<Позиция ДатаНач=\"01.01.2010\">",
                        "<Позиция ДатаНач=\"" + hostile + "\">"));
     CliResult r = dirs.Run();
     EXPECT_EQ(r.status, 2) << r.err;
@@ -140,8 +140,8 @@ TEST(HostileFailure, ControlCharactersOfAQuotedValueAreShownNotSentToTheTerminal
 
 TEST(HostileFailure, AProtocolFileThatCannotBeWrittenEndsTheRunNamingIt) {
     RunDirs dirs;
-    WriteFile(dirs.is / "is.xml", IsFile(kRegNum, "ООО Добро", {Person{}}));
-    WriteFile(dirs.lists / "list.xml", ListFile(kRegNum, {Person{}}));
+    WriteFile(dirs.is / "is.xml", IsFile(kRegNum, "ООО Добро", {PersonSpec{}}));
+    WriteFile(dirs.lists / "list.xml", ListFile(kRegNum, {PersonSpec{}}));
     // A directory in the protocol's place stops even a process that may
     // write everywhere (tests run as root in CI).
     const fs::path blocked = dirs.protocols / ("VELTRAN-2010-REGNO-" + kRegNum + ".html");

@@ -74,22 +74,22 @@ TEST(HostileProtocol, RegistrationNumbersNeverPlaceAFileOutsideTheProtocolDirect
     int n = 0;
     for (const std::string& number : numbers) {
         WriteFile(dirs.is / ("is-" + std::to_string(++n) + ".xml"),
-                  IsFile(XmlText(number), "ООО Путь", {Person{}}));
+                  IsFile(XmlText(number), "ООО Путь", {PersonSpec{}}));
     }
     // The raw byte is refused by the decoder in both encodings. The character
     // reference "&#0;" is not XML, but the parser takes it and the value ends
     // there: the file is either skipped or its number read as "a".
-    WriteFile(dirs.is / "nul-ref.xml", IsFile("a&#0;/../../nul-ref", "ООО Путь", {Person{}}));
+    WriteFile(dirs.is / "nul-ref.xml", IsFile("a&#0;/../../nul-ref", "ООО Путь", {PersonSpec{}}));
     WriteFile(dirs.is / "nul-raw.xml",
-              IsFile(std::string("a\0/../../nul-raw", 16), "ООО Путь", {Person{}}));
-    std::string nul1251 = IsFile(std::string("b\0/../../nul-1251", 17), "ООО Путь", {Person{}});
+              IsFile(std::string("a\0/../../nul-raw", 16), "ООО Путь", {PersonSpec{}}));
+    std::string nul1251 = IsFile(std::string("b\0/../../nul-1251", 17), "ООО Путь", {PersonSpec{}});
     nul1251.replace(nul1251.find("UTF-8"), 5, "windows-1251");
     WriteFile(dirs.is / "nul-1251.xml", ToWindows1251(nul1251));
     // The same numbers as Lists, so that the List side is read for them too.
     n = 0;
     for (const std::string& number : numbers) {
         WriteFile(dirs.lists / ("list-" + std::to_string(++n) + ".xml"),
-                  ListFile(XmlText(number), {Person{}}));
+                  ListFile(XmlText(number), {PersonSpec{}}));
     }
 
     const std::set<std::string> before = Tree(dirs.root.Path());
@@ -127,7 +127,7 @@ TEST(HostileProtocol, RegistrationNumbersNeverPlaceAFileOutsideTheProtocolDirect
 TEST(HostileProtocol, ARegistrationNumberTooLongForAFileNameEndsTheRunClearly) {
     RunDirs dirs;
     const std::string number = std::string(300, '7');
-    WriteFile(dirs.is / "long.xml", IsFile(number, "ООО Длинный", {Person{}}));
+    WriteFile(dirs.is / "long.xml", IsFile(number, "ООО Длинный", {PersonSpec{}}));
     const std::set<std::string> before = Tree(dirs.root.Path());
     CliResult r = dirs.Run();
     EXPECT_EQ(r.status, 2) << r.err;
@@ -142,23 +142,23 @@ TEST(HostileProtocol, MarkupInEveryValueIsEscaped) {
     const std::string script = "&lt;script&gt;alert(1)&lt;/script&gt;";
     const std::string quotes = " &amp; &quot;q&quot; 'a'";
 
-    Person inIsOnly;  // a person of the individual data missing from the List
+    PersonSpec inIsOnly;  // a person of the individual data missing from the List
     inIsOnly.number = "001-001-001 01";
-    inIsOnly.familia = script + quotes;
-    inIsOnly.imya = "&lt;img src=x onerror=alert(2)&gt;";
-    inIsOnly.otchestvo = "&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;";
+    inIsOnly.surname = script + quotes;
+    inIsOnly.firstName = "&lt;img src=x onerror=alert(2)&gt;";
+    inIsOnly.patronymic = "&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;";
     inIsOnly.basis = "28-ГД&lt;script&gt;";
     inIsOnly.code = "&lt;script&gt;1010";
     inIsOnly.profession = script;
-    Person inListOnly = inIsOnly;  // and one of the List missing from the data
+    PersonSpec inListOnly = inIsOnly;  // and one of the List missing from the data
     inListOnly.number = "002-002-002 02";
-    inListOnly.familia = "&lt;SCRIPT SRC=//evil&gt;&lt;/SCRIPT&gt;";
-    Person bothIs;  // one on both sides whose names and codes differ
+    inListOnly.surname = "&lt;SCRIPT SRC=//evil&gt;&lt;/SCRIPT&gt;";
+    PersonSpec bothIs;  // one on both sides whose names and codes differ
     bothIs.number = "003-003-003 03";
-    bothIs.familia = "&lt;script&gt;is";
+    bothIs.surname = "&lt;script&gt;is";
     bothIs.basis = "&lt;script&gt;b";
-    Person bothList = bothIs;
-    bothList.familia = "&lt;script&gt;list" + quotes;
+    PersonSpec bothList = bothIs;
+    bothList.surname = "&lt;script&gt;list" + quotes;
     bothList.basis = "28-ГД";
     bothList.code = "&lt;script&gt;c";
 
@@ -171,7 +171,8 @@ TEST(HostileProtocol, MarkupInEveryValueIsEscaped) {
     WriteFile(dirs.lists / "<script>alert('file') & \"q\".xml",
               ListFile(regNum, {}, "", "КОРРЕКТИРУЮЩИЙ"));
     // A second enterprise whose number is markup (no List for it).
-    WriteFile(dirs.is / "is-2.xml", IsFile("&lt;script&gt;r&lt;/script&gt;", script, {Person{}}));
+    WriteFile(dirs.is / "is-2.xml",
+              IsFile("&lt;script&gt;r&lt;/script&gt;", script, {PersonSpec{}}));
 
     CliResult r = dirs.Run();
     EXPECT_EQ(r.status, 1) << r.err;
@@ -197,16 +198,16 @@ TEST(HostileProtocol, MarkupInEveryValueIsEscaped) {
 TEST(HostileProtocol, CharactersOutsideWindows1251AreReferencedAndKeepNamesApart) {
     RunDirs dirs;
     const std::string regNum = "087-001-000001";
-    Person isSide;
-    isSide.familia = "ӘЛИЕВ";  // U+04D8
-    isSide.imya = "Jürgen";
-    Person listSide = isSide;
-    listSide.familia = "ӨЛИЕВ";  // U+04E8: a converter that drops both would make them equal
-    Person same;                 // on both sides the same letter, once in lower case
+    PersonSpec isSide;
+    isSide.surname = "ӘЛИЕВ";  // U+04D8
+    isSide.firstName = "Jürgen";
+    PersonSpec listSide = isSide;
+    listSide.surname = "ӨЛИЕВ";  // U+04E8: a converter that drops both would make them equal
+    PersonSpec same;             // on both sides the same letter, once in lower case
     same.number = "002-002-002 02";
-    same.familia = "ӘЛИЕВА";
-    Person sameInList = same;
-    sameInList.familia = "әлиева";
+    same.surname = "ӘЛИЕВА";
+    PersonSpec sameInList = same;
+    sameInList.surname = "әлиева";
     WriteFile(dirs.is / "is.xml", IsFile(regNum, "Müller &amp; Ко", {isSide, same}));
     WriteFile(dirs.lists / "list.xml", ListFile(regNum, {listSide, sameInList}));
 

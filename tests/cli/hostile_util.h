@@ -75,18 +75,18 @@ inline std::set<std::string> Tree(const std::filesystem::path& dir) {
     return paths;
 }
 
-struct Person {
+struct PersonSpec {
     std::string number = "001-001-001 01";
-    std::string familia = "ИВАНОВ";
-    std::string imya = "ИВАН";
-    std::string otchestvo = "ИВАНОВИЧ";
+    std::string surname = "ИВАНОВ";
+    std::string firstName = "ИВАН";
+    std::string patronymic = "ИВАНОВИЧ";
     std::string basis = "28-ГД";  // long-service basis of the work period
     std::string code;             // list position code, none when empty
     std::string profession = "ВРАЧ";
 
     // One field changed, for building a person in place.
-    Person With(std::string Person::*field, std::string value) const {
-        Person copy = *this;
+    PersonSpec With(std::string PersonSpec::*field, std::string value) const {
+        PersonSpec copy = *this;
         copy.*field = std::move(value);
         return copy;
     }
@@ -96,7 +96,7 @@ struct Person {
 // each with one work period over the whole year. `extra` goes inside the root
 // element, after the pack.
 inline std::string IsFile(const std::string& regNum, const std::string& orgName,
-                          const std::vector<Person>& persons, const std::string& extra = {}) {
+                          const std::vector<PersonSpec>& persons, const std::string& extra = {}) {
     std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ФайлПФР>\n<ПачкаСЗВ4>\n";
     x += "<СоставительПачки><НаименованиеОрганизации>" + orgName +
          "</НаименованиеОрганизации><РегистрационныйНомер>" + regNum +
@@ -104,11 +104,11 @@ inline std::string IsFile(const std::string& regNum, const std::string& orgName,
     x += "<НомерПачки><Основной>00001</Основной></НомерПачки>\n";
     x += "<ТипСведений>ИСХОДНАЯ</ТипСведений><РасчетныйПериод>2010</РасчетныйПериод>\n";
     int n = 0;
-    for (const Person& p : persons) {
+    for (const PersonSpec& p : persons) {
         x += "<ИС_СЗВ-4-1><НомерВпачке>" + std::to_string(++n) + "</НомерВпачке>";
         x += "<СтраховойНомер>" + p.number + "</СтраховойНомер>";
-        x += "<ФИО><Фамилия>" + p.familia + "</Фамилия><Имя>" + p.imya + "</Имя><Отчество>" +
-             p.otchestvo + "</Отчество></ФИО>";
+        x += "<ФИО><Фамилия>" + p.surname + "</Фамилия><Имя>" + p.firstName + "</Имя><Отчество>" +
+             p.patronymic + "</Отчество></ФИО>";
         x += "<РасчетныйПериод>2010</РасчетныйПериод><ВсеПериодыРаботы><ПериодРаботы>"
              "<ОсновнаяСтрока><ДатаНачалаПериода>01.01.2010</ДатаНачалаПериода>"
              "<ДатаКонцаПериода>31.12.2010</ДатаКонцаПериода><ОсобенностиУчета>";
@@ -130,16 +130,16 @@ inline std::string IsFile(const std::string& regNum, const std::string& orgName,
 // persons (one period each over the whole year) and one staffing position.
 // `positionCode` is the position's list code; `enterpriseExtra` goes inside
 // "Предприятие" before the subdivision.
-inline std::string ListFile(const std::string& regNum, const std::vector<Person>& persons,
+inline std::string ListFile(const std::string& regNum, const std::vector<PersonSpec>& persons,
                             const std::string& positionCode = "",
                             const std::string& type = "ИСХОДНЫЙ",
                             const std::string& enterpriseExtra = {}) {
     std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ПереченьЛьготныхПрофессий>\n";
     x += "<Перечень Тип=\"" + type + "\"><Предприятие РегНомер=\"" + regNum + "\">\n" +
          enterpriseExtra + "<Подразделение><ПоименныйСписок>\n";
-    for (const Person& p : persons) {
-        x += "<Работник СтраховойНомер=\"" + p.number + "\" Фамилия=\"" + p.familia + "\" Имя=\"" +
-             p.imya + "\" Отчество=\"" + p.otchestvo + "\">";
+    for (const PersonSpec& p : persons) {
+        x += "<Работник СтраховойНомер=\"" + p.number + "\" Фамилия=\"" + p.surname + "\" Имя=\"" +
+             p.firstName + "\" Отчество=\"" + p.patronymic + "\">";
         x += "<ПериодРаботы ДатаНач=\"01.01.2010\" ДатаКон=\"31.12.2010\"><Профессия>" +
              p.profession + "</Профессия><ОснованиеЛьготы>" + p.basis + "</ОснованиеЛьготы>";
         if (!p.code.empty()) x += "<ПозицияСписка>" + p.code + "</ПозицияСписка>";

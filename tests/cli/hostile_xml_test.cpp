@@ -23,8 +23,8 @@ const std::string kProtocolName = "VELTRAN-2010-REGNO-087-001-000001.html";
 
 // The good pair used beside the hostile files: one person on both sides.
 void WriteGoodPair(const RunDirs& dirs) {
-    WriteFile(dirs.is / "good.xml", IsFile(kGood, "ООО Добро", {Person{}}));
-    WriteFile(dirs.lists / "good.xml", ListFile(kGood, {Person{}}));
+    WriteFile(dirs.is / "good.xml", IsFile(kGood, "ООО Добро", {PersonSpec{}}));
+    WriteFile(dirs.lists / "good.xml", ListFile(kGood, {PersonSpec{}}));
 }
 
 TEST(HostileXml, TheGoodPairAloneReconcilesWithoutErrors) {
@@ -52,28 +52,28 @@ TEST(HostileXml, ExternalEntitiesNamingALocalFileAreNeverRead) {
     const std::string internalSubset =
         "<!DOCTYPE ФайлПФР [<!ENTITY xxe SYSTEM \"" + uri + "\">]>\n";
     auto isWithEntity = [&](const std::string& org) {
-        std::string x = IsFile(kHostile, org, {Person{}});
+        std::string x = IsFile(kHostile, org, {PersonSpec{}});
         x.insert(x.find('\n') + 1, internalSubset);
         return x;
     };
     WriteFile(dirs.is / "xxe-name.xml", isWithEntity("&xxe;"));
-    std::string regnum = IsFile("&xxe;", "ООО Зло", {Person{}});
+    std::string regnum = IsFile("&xxe;", "ООО Зло", {PersonSpec{}});
     regnum.insert(regnum.find('\n') + 1, internalSubset);
     WriteFile(dirs.is / "xxe-regnum.xml", regnum);
     std::string cp1251 = isWithEntity("&xxe;");
     cp1251.replace(cp1251.find("UTF-8"), 5, "windows-1251");
     WriteFile(dirs.is / "xxe-1251.xml", ToWindows1251(cp1251));
-    std::string external = IsFile(kHostile, "ООО Зло", {Person{}});
+    std::string external = IsFile(kHostile, "ООО Зло", {PersonSpec{}});
     external.insert(external.find('\n') + 1, "<!DOCTYPE ФайлПФР SYSTEM \"" + uri + "\">\n");
     WriteFile(dirs.is / "xxe-dtd.xml", external);
-    std::string parameter = IsFile(kHostile, "ООО Зло", {Person{}});
+    std::string parameter = IsFile(kHostile, "ООО Зло", {PersonSpec{}});
     parameter.insert(parameter.find('\n') + 1,
                      "<!DOCTYPE ФайлПФР [<!ENTITY % p SYSTEM \"" + uri + "\"> %p;]>\n");
     WriteFile(dirs.is / "xxe-param.xml", parameter);
 
     // A List of the good number that would pull the secret into a name: it
     // does not load, so the enterprise has no List.
-    std::string list = ListFile(kGood, {Person{}.With(&Person::familia, "&xxe;")});
+    std::string list = ListFile(kGood, {PersonSpec{}.With(&PersonSpec::surname, "&xxe;")});
     list.insert(list.find('\n') + 1, internalSubset);
     WriteFile(dirs.lists / "a-xxe.xml", list);
 
@@ -106,10 +106,11 @@ TEST(HostileXml, AnEntityExpansionBombIsRefusedAndTheRunGoesOn) {
         previous = name;
     }
     dtd += "]>\n";
-    std::string bomb = IsFile(kHostile, "&" + previous + ";", {Person{}});
+    std::string bomb = IsFile(kHostile, "&" + previous + ";", {PersonSpec{}});
     bomb.insert(bomb.find('\n') + 1, dtd);
     WriteFile(dirs.is / "bomb.xml", bomb);
-    std::string listBomb = ListFile(kGood, {Person{}.With(&Person::familia, "&" + previous + ";")});
+    std::string listBomb =
+        ListFile(kGood, {PersonSpec{}.With(&PersonSpec::surname, "&" + previous + ";")});
     listBomb.insert(listBomb.find('\n') + 1, dtd);
     WriteFile(dirs.lists / "a-bomb.xml", listBomb);
 
@@ -133,7 +134,7 @@ void MakeDirectory(const fs::path& path) {
 }
 
 void MakeTruncated(const fs::path& path) {
-    const std::string whole = IsFile(kHostile, "ООО Обрыв", {Person{}, Person{}});
+    const std::string whole = IsFile(kHostile, "ООО Обрыв", {PersonSpec{}, PersonSpec{}});
     WriteFile(path, whole.substr(0, whole.size() * 2 / 3));
 }
 
@@ -162,13 +163,13 @@ void MakeDeepUnclosed(const fs::path& path) {
 }
 
 void MakeBadEncoding(const fs::path& path) {
-    std::string x = IsFile(kHostile, "ООО Кодировка", {Person{}});
+    std::string x = IsFile(kHostile, "ООО Кодировка", {PersonSpec{}});
     x.replace(x.find("UTF-8"), 5, "x-no-such-encoding");
     WriteFile(path, x);
 }
 
 void MakeBrokenUtf8(const fs::path& path) {
-    WriteFile(path, IsFile(kHostile, "ООО \xD0\xD0 \xC0\x80", {Person{}}));
+    WriteFile(path, IsFile(kHostile, "ООО \xD0\xD0 \xC0\x80", {PersonSpec{}}));
 }
 
 void MakeDanglingLink(const fs::path& path) {
@@ -216,7 +217,7 @@ TEST(HostileXml, AFileTheUserCannotReadIsSkipped) {
     RunDirs dirs;
     WriteGoodPair(dirs);
     const fs::path locked = dirs.is / "locked.xml";
-    WriteFile(locked, IsFile(kHostile, "ООО Замок", {Person{}}));
+    WriteFile(locked, IsFile(kHostile, "ООО Замок", {PersonSpec{}}));
     fs::permissions(locked, fs::perms::none);
     if (std::ifstream(locked).good()) {
         GTEST_SKIP() << "running as root (or with CAP_DAC_OVERRIDE): a file with mode 000 is "
@@ -235,10 +236,12 @@ TEST(HostileXml, A50MegabyteValueIsReadWithoutFailing) {
     // 50 MB text: it is read (by discovery and by the reader) and ignored.
     const std::string huge = "<Примечание>" + std::string(50u << 20, 'x') + "</Примечание>\n";
     WriteFile(dirs.is / "huge.xml",
-              IsFile(kGood, "ООО Добро", {Person{}.With(&Person::number, "002-002-002 02")}, huge));
+              IsFile(kGood, "ООО Добро", {PersonSpec{}.With(&PersonSpec::number, "002-002-002 02")},
+                     huge));
     // And a 50 MB organisation name of a file of another number: that name
     // is written into its protocol as it stands.
-    WriteFile(dirs.is / "huge-name.xml", IsFile(kHostile, std::string(50u << 20, 'y'), {Person{}}));
+    WriteFile(dirs.is / "huge-name.xml",
+              IsFile(kHostile, std::string(50u << 20, 'y'), {PersonSpec{}}));
     CliResult r = dirs.Run();
     EXPECT_EQ(r.status, 1) << r.err;  // the second person is not in the List; no List for 666
     EXPECT_EQ(Tree(dirs.protocols),

@@ -87,8 +87,8 @@ void Record(void* sink, int min, int max, int pos, const std::string& text) {
 EnterpriseList Enterprises(const std::vector<std::string>& regNums) {
     EnterpriseList list;
     for (const std::string& regNum : regNums) {
-        list.push_back(std::make_unique<TPredpr>());
-        list.back()->RegNum = regNum;
+        list.push_back(std::make_unique<Enterprise>());
+        list.back()->registrationNumber = regNum;
     }
     return list;
 }
@@ -122,25 +122,25 @@ TEST(ListXmlFiles, MissingAndEmptyDirectoriesAreTheSame) {
     }
 }
 
-TEST(FindPredpr, ExactFirstMatchOnly) {
+TEST(FindEnterprise, ExactFirstMatchOnly) {
     EnterpriseList list = Enterprises({"063-001-000001", "063-001-000002", "063-001-000001"});
-    EXPECT_EQ(FindPredpr("063-001-000001", list), list[0].get());
-    EXPECT_EQ(FindPredpr("063-001-000002", list), list[1].get());
-    EXPECT_EQ(FindPredpr("063 001 000001", list), nullptr);
-    EXPECT_EQ(FindPredpr("063-001-00000", list), nullptr);
-    EXPECT_EQ(FindPredpr("", list), nullptr);
-    EXPECT_EQ(FindPredpr("063-001-000001", EnterpriseList{}), nullptr);
+    EXPECT_EQ(FindEnterprise("063-001-000001", list), list[0].get());
+    EXPECT_EQ(FindEnterprise("063-001-000002", list), list[1].get());
+    EXPECT_EQ(FindEnterprise("063 001 000001", list), nullptr);
+    EXPECT_EQ(FindEnterprise("063-001-00000", list), nullptr);
+    EXPECT_EQ(FindEnterprise("", list), nullptr);
+    EXPECT_EQ(FindEnterprise("063-001-000001", EnterpriseList{}), nullptr);
 }
 
 // --- Individual-data files ----------------------------------------------------
 
 // Which of the two modes takes a file, one file alone in the directory.
-TEST(FindIsFiles, QualificationOfOneFile) {
+TEST(FindIndividualDataFiles, QualificationOfOneFile) {
     struct Case {
         const char* label;
         std::function<void(IsXml&)> change;
-        bool initial;   // taken by FindIsFiles
-        bool korrPens;  // taken by FindKorrPensIsFiles
+        bool initial;   // taken by FindIndividualDataFiles
+        bool korrPens;  // taken by FindCorrectivePensionFiles
     };
     const std::vector<Case> cases = {
         {"initial data", [](IsXml&) {}, true, false},
@@ -201,9 +201,9 @@ TEST(FindIsFiles, QualificationOfOneFile) {
         TempDir dir;
         WriteFile(dir.Path() / "is.xml", file.Build());
         std::optional<EnterpriseList> initial =
-            FindIsFiles("", dir.Path(), kYear, nullptr, nullptr);
+            FindIndividualDataFiles("", dir.Path(), kYear, nullptr, nullptr);
         std::optional<EnterpriseList> korrPens =
-            FindKorrPensIsFiles("", dir.Path(), kYear, nullptr, nullptr);
+            FindCorrectivePensionFiles("", dir.Path(), kYear, nullptr, nullptr);
         ASSERT_TRUE(initial && korrPens) << c.label;
         EXPECT_EQ(initial->size(), c.initial ? 1u : 0u) << c.label;
         EXPECT_EQ(korrPens->size(), c.korrPens ? 1u : 0u) << c.label;
@@ -211,44 +211,47 @@ TEST(FindIsFiles, QualificationOfOneFile) {
 }
 
 // An empty year counts as 0, a year that is not a number skips the file.
-TEST(FindIsFiles, EmptyYearIsZeroButABadOneIsNot) {
+TEST(FindIndividualDataFiles, EmptyYearIsZeroButABadOneIsNot) {
     for (const auto& [period, taken] : std::vector<std::pair<std::string, bool>>{
              {"", true}, {"0", true}, {"год", false}, {"99999999999", false}}) {
         IsXml file;
         file.period = period;
         TempDir dir;
         WriteFile(dir.Path() / "is.xml", file.Build());
-        EXPECT_EQ(FindIsFiles("", dir.Path(), 0, nullptr, nullptr)->size(), taken ? 1u : 0u)
+        EXPECT_EQ(FindIndividualDataFiles("", dir.Path(), 0, nullptr, nullptr)->size(),
+                  taken ? 1u : 0u)
             << period;
     }
 }
 
-TEST(FindIsFiles, WithoutRunNumberFilesAreGroupedInOrderOfFirstMeeting) {
+TEST(FindIndividualDataFiles, WithoutRunNumberFilesAreGroupedInOrderOfFirstMeeting) {
     TempDir dir;
     WriteFile(dir.Path() / "1.xml", OfNumber("A", "Первое А").Build());
     WriteFile(dir.Path() / "2.xml", OfNumber("B", "Б").Build());
     WriteFile(dir.Path() / "3.xml", OfNumber("A", "Второе А").Build());
     WriteFile(dir.Path() / "4.xml", OfNumber("a").Build());
 
-    std::optional<EnterpriseList> found = FindIsFiles("", dir.Path(), kYear, nullptr, nullptr);
+    std::optional<EnterpriseList> found =
+        FindIndividualDataFiles("", dir.Path(), kYear, nullptr, nullptr);
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 3u);
-    const TPredpr& a = *(*found)[0];
-    EXPECT_EQ(a.RegNum, "A");
-    EXPECT_EQ(a.NameOrg, "Первое А");
-    EXPECT_EQ(a.FilesIS, (std::vector<std::string>{PathText(dir.Path(), "1.xml"),
-                                                   PathText(dir.Path(), "3.xml")}));
-    EXPECT_EQ((*found)[1]->RegNum, "B");
-    EXPECT_EQ((*found)[1]->FilesIS, std::vector<std::string>{PathText(dir.Path(), "2.xml")});
-    EXPECT_EQ((*found)[2]->RegNum, "a");
+    const Enterprise& a = *(*found)[0];
+    EXPECT_EQ(a.registrationNumber, "A");
+    EXPECT_EQ(a.name, "Первое А");
+    EXPECT_EQ(a.individualDataFiles, (std::vector<std::string>{PathText(dir.Path(), "1.xml"),
+                                                               PathText(dir.Path(), "3.xml")}));
+    EXPECT_EQ((*found)[1]->registrationNumber, "B");
+    EXPECT_EQ((*found)[1]->individualDataFiles,
+              std::vector<std::string>{PathText(dir.Path(), "2.xml")});
+    EXPECT_EQ((*found)[2]->registrationNumber, "a");
     // Nothing else is filled by discovery.
-    EXPECT_TRUE(a.FilePerech.empty());
-    EXPECT_FALSE(a.DoublePerech);
-    EXPECT_TRUE(a.ShtatRasp.empty() && a.LgotnikiPerech.empty() && a.LgotnikiIS.empty());
-    EXPECT_TRUE(a.Errors.empty());
+    EXPECT_TRUE(a.listFile.empty());
+    EXPECT_FALSE(a.secondListFound);
+    EXPECT_TRUE(a.positions.empty() && a.beneficiaries.empty() && a.insuredPersons.empty());
+    EXPECT_TRUE(a.messages.empty());
 }
 
-TEST(FindIsFiles, WithRunNumberOnlyItsFilesMakeOneEnterprise) {
+TEST(FindIndividualDataFiles, WithRunNumberOnlyItsFilesMakeOneEnterprise) {
     TempDir dir;
     WriteFile(dir.Path() / "1.xml", OfNumber("B").Build());
     WriteFile(dir.Path() / "2.xml", OfNumber("A", "Первое").Build());
@@ -256,46 +259,49 @@ TEST(FindIsFiles, WithRunNumberOnlyItsFilesMakeOneEnterprise) {
     WriteFile(dir.Path() / "4.xml", OfNumber("A-").Build());
 
     std::optional<EnterpriseList> found =
-        FindKorrPensIsFiles("A", dir.Path(), kYear, nullptr, nullptr);
+        FindCorrectivePensionFiles("A", dir.Path(), kYear, nullptr, nullptr);
     ASSERT_TRUE(found);
     EXPECT_TRUE(found->empty());  // initial data only
 
-    found = FindIsFiles("A", dir.Path(), kYear, nullptr, nullptr);
+    found = FindIndividualDataFiles("A", dir.Path(), kYear, nullptr, nullptr);
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 1u);
-    EXPECT_EQ((*found)[0]->RegNum, "A");
-    EXPECT_EQ((*found)[0]->NameOrg, "Первое");
-    EXPECT_EQ((*found)[0]->FilesIS, (std::vector<std::string>{PathText(dir.Path(), "2.xml"),
-                                                              PathText(dir.Path(), "3.xml")}));
+    EXPECT_EQ((*found)[0]->registrationNumber, "A");
+    EXPECT_EQ((*found)[0]->name, "Первое");
+    EXPECT_EQ(
+        (*found)[0]->individualDataFiles,
+        (std::vector<std::string>{PathText(dir.Path(), "2.xml"), PathText(dir.Path(), "3.xml")}));
 
-    EXPECT_TRUE(FindIsFiles("C", dir.Path(), kYear, nullptr, nullptr)->empty());
+    EXPECT_TRUE(FindIndividualDataFiles("C", dir.Path(), kYear, nullptr, nullptr)->empty());
 }
 
-TEST(FindIsFiles, FirstRegistrationNumberOfTheFilePlacesIt) {
+TEST(FindIndividualDataFiles, FirstRegistrationNumberOfTheFilePlacesIt) {
     IsXml file = OfNumber("A");
     file.laterPacks = "<РегистрационныйНомер>B</РегистрационныйНомер>";
     TempDir dir;
     WriteFile(dir.Path() / "is.xml", file.Build());
-    std::optional<EnterpriseList> found = FindIsFiles("B", dir.Path(), kYear, nullptr, nullptr);
+    std::optional<EnterpriseList> found =
+        FindIndividualDataFiles("B", dir.Path(), kYear, nullptr, nullptr);
     EXPECT_TRUE(found && found->empty());
-    found = FindIsFiles("", dir.Path(), kYear, nullptr, nullptr);
+    found = FindIndividualDataFiles("", dir.Path(), kYear, nullptr, nullptr);
     ASSERT_TRUE(found && found->size() == 1u);
-    EXPECT_EQ((*found)[0]->RegNum, "A");
+    EXPECT_EQ((*found)[0]->registrationNumber, "A");
 }
 
-TEST(FindIsFiles, NoCollectionOnlyWithoutXmlEntries) {
+TEST(FindIndividualDataFiles, NoCollectionOnlyWithoutXmlEntries) {
     TempDir dir;
-    EXPECT_FALSE(FindIsFiles("", dir.Path() / "missing", kYear, nullptr, nullptr));
-    EXPECT_FALSE(FindKorrPensIsFiles("", dir.Sub("empty"), kYear, nullptr, nullptr));
+    EXPECT_FALSE(FindIndividualDataFiles("", dir.Path() / "missing", kYear, nullptr, nullptr));
+    EXPECT_FALSE(FindCorrectivePensionFiles("", dir.Sub("empty"), kYear, nullptr, nullptr));
 
     // List files only: no individual record, so an empty collection.
     WriteFile(dir.Path() / "list.xml", ListXml({{"063-001-000001", "ИСХОДНЫЙ"}}));
-    std::optional<EnterpriseList> found = FindIsFiles("", dir.Path(), kYear, nullptr, nullptr);
+    std::optional<EnterpriseList> found =
+        FindIndividualDataFiles("", dir.Path(), kYear, nullptr, nullptr);
     ASSERT_TRUE(found);
     EXPECT_TRUE(found->empty());
 }
 
-TEST(FindIsFiles, BadFilesAreSkippedAndEveryFileReported) {
+TEST(FindIndividualDataFiles, BadFilesAreSkippedAndEveryFileReported) {
     TempDir dir;
     fs::create_directory(dir.Path() / "a.xml");
     WriteFile(dir.Path() / "b.xml", IsXml().Build().substr(0, 200));
@@ -307,11 +313,13 @@ TEST(FindIsFiles, BadFilesAreSkippedAndEveryFileReported) {
     WriteFile(dir.Path() / "e.txt", IsXml().Build());
 
     std::vector<ProgressCall> calls;
-    std::optional<EnterpriseList> found = FindIsFiles("", dir.Path(), kYear, Record, &calls);
+    std::optional<EnterpriseList> found =
+        FindIndividualDataFiles("", dir.Path(), kYear, Record, &calls);
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 1u);
-    EXPECT_EQ((*found)[0]->NameOrg, "Ёлка");
-    EXPECT_EQ((*found)[0]->FilesIS, std::vector<std::string>{PathText(dir.Path(), "d.XML")});
+    EXPECT_EQ((*found)[0]->name, "Ёлка");
+    EXPECT_EQ((*found)[0]->individualDataFiles,
+              std::vector<std::string>{PathText(dir.Path(), "d.XML")});
     EXPECT_EQ(calls, (std::vector<ProgressCall>{{0, 0, 0, "Найдены xml-файлы"},
                                                 {0, 4, 0, "Поиск ИС: a.xml"},
                                                 {0, 4, 1, "Поиск ИС: b.xml"},
@@ -319,7 +327,7 @@ TEST(FindIsFiles, BadFilesAreSkippedAndEveryFileReported) {
                                                 {0, 4, 3, "Поиск ИС: d.XML"}}));
 
     calls.clear();
-    EXPECT_FALSE(FindKorrPensIsFiles("", dir.Path() / "missing", kYear, Record, &calls));
+    EXPECT_FALSE(FindCorrectivePensionFiles("", dir.Path() / "missing", kYear, Record, &calls));
     EXPECT_TRUE(calls.empty());
 }
 
@@ -332,15 +340,15 @@ TEST(FindListFiles, FirstInitialListWinsAndASecondIsNoted) {
               ListXml({{"R1", "ИСХОДНЫЙ"}, {"R3", "ИСХОДНЫЙ"}, {"R3", "ИСХОДНЫЙ"}}));
     EnterpriseList list = Enterprises({"R1", "R2", "R3", "R4"});
     FindListFiles(list, dir.Path(), nullptr, nullptr);
-    EXPECT_EQ(list[0]->FilePerech, PathText(dir.Path(), "a.xml"));
-    EXPECT_TRUE(list[0]->DoublePerech);
-    EXPECT_EQ(list[1]->FilePerech, PathText(dir.Path(), "a.xml"));
-    EXPECT_FALSE(list[1]->DoublePerech);
-    EXPECT_EQ(list[2]->FilePerech, PathText(dir.Path(), "b.xml"));
-    EXPECT_TRUE(list[2]->DoublePerech);
-    EXPECT_EQ(list[3]->FilePerech, "");
-    EXPECT_FALSE(list[3]->DoublePerech);
-    for (const auto& predpr : list) EXPECT_TRUE(predpr->Errors.empty());
+    EXPECT_EQ(list[0]->listFile, PathText(dir.Path(), "a.xml"));
+    EXPECT_TRUE(list[0]->secondListFound);
+    EXPECT_EQ(list[1]->listFile, PathText(dir.Path(), "a.xml"));
+    EXPECT_FALSE(list[1]->secondListFound);
+    EXPECT_EQ(list[2]->listFile, PathText(dir.Path(), "b.xml"));
+    EXPECT_TRUE(list[2]->secondListFound);
+    EXPECT_EQ(list[3]->listFile, "");
+    EXPECT_FALSE(list[3]->secondListFound);
+    for (const auto& enterprise : list) EXPECT_TRUE(enterprise->messages.empty());
 }
 
 // One List file against one enterprise "R".
@@ -390,12 +398,12 @@ TEST(FindListFiles, WhatOneFileDoes) {
         WriteFile(dir.Path() / "k.xml", c.xml);
         EnterpriseList list = Enterprises({"R"});
         FindListFiles(list, dir.Path(), nullptr, nullptr);
-        EXPECT_EQ(list[0]->FilePerech, c.chosen ? PathText(dir.Path(), "k.xml") : "") << c.label;
-        EXPECT_FALSE(list[0]->DoublePerech) << c.label;
-        ASSERT_EQ(list[0]->Errors.size(), static_cast<std::size_t>(c.blueMessages)) << c.label;
-        for (const TErrors& e : list[0]->Errors) {
-            EXPECT_EQ(e.Color, "blue");
-            EXPECT_EQ(e.Text, "Внимание! КОРРЕКТИРУЮЩИЙ тип Перечня! k.xml");
+        EXPECT_EQ(list[0]->listFile, c.chosen ? PathText(dir.Path(), "k.xml") : "") << c.label;
+        EXPECT_FALSE(list[0]->secondListFound) << c.label;
+        ASSERT_EQ(list[0]->messages.size(), static_cast<std::size_t>(c.blueMessages)) << c.label;
+        for (const Message& e : list[0]->messages) {
+            EXPECT_EQ(e.level, MessageLevel::Warning);
+            EXPECT_EQ(e.text, "Внимание! КОРРЕКТИРУЮЩИЙ тип Перечня! k.xml");
         }
     }
 }
@@ -410,11 +418,11 @@ TEST(FindListFiles, BrokenListEndsTheFileForEveryLaterEnterprise) {
     EnterpriseList list = Enterprises({"R1", "R2"});
     std::vector<ProgressCall> calls;
     FindListFiles(list, dir.Path(), Record, &calls);
-    EXPECT_EQ(list[0]->FilePerech, PathText(dir.Path(), "a.xml"));
-    EXPECT_EQ(list[1]->FilePerech, PathText(dir.Path(), "b.xml"));
-    EXPECT_FALSE(list[1]->DoublePerech);
-    ASSERT_EQ(list[1]->Errors.size(), 1u);
-    EXPECT_EQ(list[1]->Errors[0].Text, "Внимание! КОРРЕКТИРУЮЩИЙ тип Перечня! b.xml");
+    EXPECT_EQ(list[0]->listFile, PathText(dir.Path(), "a.xml"));
+    EXPECT_EQ(list[1]->listFile, PathText(dir.Path(), "b.xml"));
+    EXPECT_FALSE(list[1]->secondListFound);
+    ASSERT_EQ(list[1]->messages.size(), 1u);
+    EXPECT_EQ(list[1]->messages[0].text, "Внимание! КОРРЕКТИРУЮЩИЙ тип Перечня! b.xml");
     EXPECT_EQ(calls, (std::vector<ProgressCall>{{0, 0, 0, "Найдены xml-файлы"},
                                                 {0, 2, 0, "Поиск Перечня: a.xml"},
                                                 {0, 2, 1, "Поиск Перечня: b.xml"}}));
@@ -426,11 +434,12 @@ TEST(FindListFiles, SharedDirectoryAndMissingDirectory) {
     fs::create_directory(dir.Path() / "2.xml");
     WriteFile(dir.Path() / "3.xml", ListXml({{"R", "ИСХОДНЫЙ"}}));
 
-    std::optional<EnterpriseList> found = FindIsFiles("", dir.Path(), kYear, nullptr, nullptr);
+    std::optional<EnterpriseList> found =
+        FindIndividualDataFiles("", dir.Path(), kYear, nullptr, nullptr);
     ASSERT_TRUE(found && found->size() == 1u);
     std::vector<ProgressCall> calls;
     FindListFiles(*found, dir.Path(), Record, &calls);
-    EXPECT_EQ((*found)[0]->FilePerech, PathText(dir.Path(), "3.xml"));
+    EXPECT_EQ((*found)[0]->listFile, PathText(dir.Path(), "3.xml"));
     EXPECT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls.back(), (ProgressCall{0, 3, 2, "Поиск Перечня: 3.xml"}));
 
@@ -438,7 +447,7 @@ TEST(FindListFiles, SharedDirectoryAndMissingDirectory) {
     EnterpriseList list = Enterprises({"R"});
     FindListFiles(list, dir.Path() / "missing", Record, &calls);
     EXPECT_TRUE(calls.empty());
-    EXPECT_TRUE(list[0]->FilePerech.empty());
+    EXPECT_TRUE(list[0]->listFile.empty());
 }
 
 }  // namespace

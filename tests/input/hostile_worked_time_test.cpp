@@ -17,7 +17,7 @@ namespace {
 TEST(HostileWorkedTime, JoiningPeriodsSaturatesInsteadOfOverflowing) {
     TempDir dir;
     const std::string regNum = "087-001-000001";
-    std::string list = ListFile(regNum, {Person{}});
+    std::string list = ListFile(regNum, {PersonSpec{}});
     const std::string period = "<ПериодРаботы ДатаНач=\"01.01.2010\" ДатаКон=\"31.12.2010\">";
     const std::string worked =
         "<ФактическиОтработано><Месяцев>2147483647</Месяцев><Дней>-2147483648</Дней>"
@@ -31,23 +31,23 @@ TEST(HostileWorkedTime, JoiningPeriodsSaturatesInsteadOfOverflowing) {
                      "ДатаКон=\"31.12.2010\">" +
                      worked);
     WriteFile(dir.Path() / "list.xml", list);
-    WriteFile(dir.Path() / "is.xml", IsFile(regNum, "ООО", {Person{}}));
+    WriteFile(dir.Path() / "is.xml", IsFile(regNum, "ООО", {PersonSpec{}}));
 
     EnterpriseList enterprises;
-    auto predpr = std::make_unique<TPredpr>();
-    predpr->RegNum = regNum;
-    predpr->FilePerech = (dir.Path() / "list.xml").string();
-    predpr->FilesIS = {(dir.Path() / "is.xml").string()};
-    enterprises.push_back(std::move(predpr));
-    ReadPerech(enterprises, 2010);
+    auto enterprise = std::make_unique<Enterprise>();
+    enterprise->registrationNumber = regNum;
+    enterprise->listFile = (dir.Path() / "list.xml").string();
+    enterprise->individualDataFiles = {(dir.Path() / "is.xml").string()};
+    enterprises.push_back(std::move(enterprise));
+    ReadEnterprises(enterprises, 2010);
 
-    ASSERT_EQ(enterprises[0]->LgotnikiPerech.size(), 1u);
-    TLgotnik& person = *enterprises[0]->LgotnikiPerech[0];
-    ASSERT_EQ(person.Periods.size(), 2u);
+    ASSERT_EQ(enterprises[0]->beneficiaries.size(), 1u);
+    veltran::Person& person = *enterprises[0]->beneficiaries[0];
+    ASSERT_EQ(person.periods.size(), 2u);
     BuildPeriodsJoined(person);
-    ASSERT_EQ(person.PeriodsJoined.size(), 1u);
-    EXPECT_EQ(person.PeriodsJoined[0]->OtrabMes, INT_MAX);
-    EXPECT_EQ(person.PeriodsJoined[0]->OtrabDay, INT_MIN);
+    ASSERT_EQ(person.joinedPeriods.size(), 1u);
+    EXPECT_EQ(person.joinedPeriods[0]->workedMonths, INT_MAX);
+    EXPECT_EQ(person.joinedPeriods[0]->workedDays, INT_MIN);
 }
 
 }  // namespace

@@ -64,42 +64,42 @@ std::string Record(const std::string& periods, const std::string& before = {}) {
 }
 
 struct ReadResult {
-    TLgotnik person;
-    std::vector<TWarning_DopInfo> dopInfo;
-    std::optional<TWarning_28PDRK> warning28;
+    Person person;
+    std::vector<AdditionalInfoWarning> dopInfo;
+    std::optional<HoursWarning> warning28;
 };
 
 ReadResult ReadRecord(const std::string& xml) {
     ReadResult result;
-    result.person.Familia = "ПЕТРОВ";
-    result.person.Imya = "ПЁТР";
-    result.person.Otchestvo = "ПЕТРОВИЧ";
-    result.person.StrahNomer = "123-456-789 01";
-    result.person.Pachka = "7";
-    result.person.NomerVPachke = 3;
+    result.person.surname = "ПЕТРОВ";
+    result.person.firstName = "ПЁТР";
+    result.person.patronymic = "ПЕТРОВИЧ";
+    result.person.insuranceNumber = "123-456-789 01";
+    result.person.packLabel = "7";
+    result.person.numberInPack = 3;
     XmlDocument document = ParseXmlBytes(xml);
     EXPECT_TRUE(document.Loaded()) << document.LoadError();
-    ReadIsPeriods(result.person, document.Root(), result.dopInfo, result.warning28,
-                  {"mem.xml", "ИС_СЗВ-4-1 №1, НомерВпачке 3"});
+    ReadRecordPeriods(result.person, document.Root(), result.dopInfo, result.warning28,
+                      {"mem.xml", "ИС_СЗВ-4-1 №1, НомерВпачке 3"});
     return result;
 }
 
 struct Expected {
-    std::string osnLgot;
-    std::string pozSpiska;
+    std::string basis;
+    std::string positionCode;
     double stavka;
     double kolDay;
 };
 
-void ExpectPeriods(const TLgotnik& person, const std::vector<Expected>& expected) {
-    ASSERT_EQ(person.Periods.size(), expected.size());
+void ExpectPeriods(const Person& person, const std::vector<Expected>& expected) {
+    ASSERT_EQ(person.periods.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("period " + std::to_string(i));
-        const TWorkPeriod& p = *person.Periods[i];
-        EXPECT_EQ(p.OsnLgot, expected[i].osnLgot);
-        EXPECT_EQ(p.PozSpiska, expected[i].pozSpiska);
-        EXPECT_DOUBLE_EQ(p.Stavka, expected[i].stavka);
-        EXPECT_DOUBLE_EQ(p.KolDay, expected[i].kolDay);
+        const WorkPeriod& p = *person.periods[i];
+        EXPECT_EQ(p.basis, expected[i].basis);
+        EXPECT_EQ(p.positionCode, expected[i].positionCode);
+        EXPECT_DOUBLE_EQ(p.rate, expected[i].stavka);
+        EXPECT_DOUBLE_EQ(p.weightedDays, expected[i].kolDay);
     }
 }
 
@@ -214,22 +214,22 @@ TEST(IsPeriods, MainPeriodFields) {
                           Tag("ИсчисляемыйСтаж", Tag("ВыработкаКалендарная",
                                                      Tag("ВсеМесяцы", "") + Tag("ВсеДни", "12"))),
                       {Out("27-2", "p2")}, "05.03.2010", "14.03.2010")));
-    ASSERT_EQ(r.person.Periods.size(), 2u);
-    const TWorkPeriod& split = *r.person.Periods[0];
-    const TWorkPeriod& main = *r.person.Periods[1];
-    EXPECT_EQ(split.Professia, "МАШИНИСТ КРАНА");
-    EXPECT_EQ(split.DateBeg, MakeDate(2010, 3, 5));
-    EXPECT_EQ(split.DateEnd, MakeDate(2010, 3, 14));
-    EXPECT_EQ(split.OtrabMes, 0);
-    EXPECT_EQ(split.OtrabDay, 0);
-    EXPECT_EQ(main.Professia, "МАШИНИСТ КРАНА");
-    EXPECT_EQ(main.DateBeg, MakeDate(2010, 3, 5));
-    EXPECT_EQ(main.DateEnd, MakeDate(2010, 3, 14));
-    EXPECT_EQ(main.OtrabMes, 0);  // present but empty: "0"
-    EXPECT_EQ(main.OtrabDay, 12);
-    EXPECT_DOUBLE_EQ(main.KolDay, 10);
-    EXPECT_FALSE(main.InShtat);
-    EXPECT_FALSE(main.InCompare);
+    ASSERT_EQ(r.person.periods.size(), 2u);
+    const WorkPeriod& split = *r.person.periods[0];
+    const WorkPeriod& main = *r.person.periods[1];
+    EXPECT_EQ(split.profession, "МАШИНИСТ КРАНА");
+    EXPECT_EQ(split.start, MakeDate(2010, 3, 5));
+    EXPECT_EQ(split.end, MakeDate(2010, 3, 14));
+    EXPECT_EQ(split.workedMonths, 0);
+    EXPECT_EQ(split.workedDays, 0);
+    EXPECT_EQ(main.profession, "МАШИНИСТ КРАНА");
+    EXPECT_EQ(main.start, MakeDate(2010, 3, 5));
+    EXPECT_EQ(main.end, MakeDate(2010, 3, 14));
+    EXPECT_EQ(main.workedMonths, 0);  // present but empty: "0"
+    EXPECT_EQ(main.workedDays, 12);
+    EXPECT_DOUBLE_EQ(main.weightedDays, 10);
+    EXPECT_FALSE(main.countedInStaffing);
+    EXPECT_FALSE(main.matched);
 }
 
 // --- Marks, unpaid leave and periods without codes -----------------------------
@@ -238,18 +238,18 @@ TEST(IsPeriods, AdditionalInformation) {
     struct Case {
         const char* name;
         std::string record;
-        std::optional<TWarning_DopInfo> expected;  // texts only; none: no warning
+        std::optional<AdditionalInfoWarning> expected;  // texts only; none: no warning
     };
-    auto info = [](std::string deti, std::string dekret, std::string sezon, std::string otpusk,
-                   std::string uik, std::string noCode) {
-        TWarning_DopInfo w;
-        w.Deti = deti;
-        w.Dekret = dekret;
-        w.Sezon = sezon;
-        w.OtpuskBS = otpusk;
-        w.Uik = uik;
-        w.PeriodsNoCode = noCode;
-        return std::optional<TWarning_DopInfo>(w);
+    auto info = [](std::string children, std::string maternity, std::string seasonal,
+                   std::string otpusk, std::string penal, std::string noCode) {
+        AdditionalInfoWarning w;
+        w.children = children;
+        w.maternity = maternity;
+        w.seasonal = seasonal;
+        w.unpaidLeave = otpusk;
+        w.penal = penal;
+        w.periodsWithoutCode = noCode;
+        return std::optional<AdditionalInfoWarning>(w);
     };
     auto leave = [](const std::string& content) { return Tag("АдминистративныйОтпуск", content); };
     const std::string coded = Period(Out("27-1"));
@@ -301,17 +301,17 @@ TEST(IsPeriods, AdditionalInformation) {
             continue;
         }
         ASSERT_EQ(r.dopInfo.size(), 1u);
-        const TWarning_DopInfo& w = r.dopInfo[0];
-        EXPECT_EQ(w.Deti, c.expected->Deti);
-        EXPECT_EQ(w.Dekret, c.expected->Dekret);
-        EXPECT_EQ(w.Sezon, c.expected->Sezon);
-        EXPECT_EQ(w.OtpuskBS, c.expected->OtpuskBS);
-        EXPECT_EQ(w.Uik, c.expected->Uik);
-        EXPECT_EQ(w.PeriodsNoCode, c.expected->PeriodsNoCode);
-        EXPECT_EQ(w.Pachka, "7");
-        EXPECT_EQ(w.NomerVPachke, "3");
-        EXPECT_EQ(w.StrahNomer, "123-456-789 01");
-        EXPECT_EQ(w.Fio, "ПЕТРОВ П.П.");
+        const AdditionalInfoWarning& w = r.dopInfo[0];
+        EXPECT_EQ(w.children, c.expected->children);
+        EXPECT_EQ(w.maternity, c.expected->maternity);
+        EXPECT_EQ(w.seasonal, c.expected->seasonal);
+        EXPECT_EQ(w.unpaidLeave, c.expected->unpaidLeave);
+        EXPECT_EQ(w.penal, c.expected->penal);
+        EXPECT_EQ(w.periodsWithoutCode, c.expected->periodsWithoutCode);
+        EXPECT_EQ(w.packLabel, "7");
+        EXPECT_EQ(w.numberInPack, "3");
+        EXPECT_EQ(w.insuranceNumber, "123-456-789 01");
+        EXPECT_EQ(w.shortName, "ПЕТРОВ П.П.");
     }
 }
 
@@ -327,20 +327,20 @@ TEST(IsPeriods, Hours28PdrkOfMainAndAdditionalLines) {
     // Main line, merged line, split-off line; "ВыработкаВчасах" under another
     // long-service code is not read.
     ASSERT_TRUE(r.warning28.has_value());
-    EXPECT_EQ(r.warning28->Fio, "ПЕТРОВ П.П.");
-    EXPECT_EQ(r.warning28->Pachka, "7");
-    EXPECT_EQ(r.warning28->NomerVPachke, 3);
-    ASSERT_EQ(r.warning28->Periods.size(), 3u);
-    const auto& items = r.warning28->Periods;
-    EXPECT_EQ(items[0].Chasy, "0");
-    EXPECT_EQ(items[0].Minuty, "0");
-    EXPECT_EQ(items[1].Chasy, "120");
-    EXPECT_EQ(items[1].Minuty, "30");
-    EXPECT_EQ(items[0].DateBeg, MakeDate(2010, 1, 1));
-    EXPECT_EQ(items[1].DateBeg, items[0].DateBeg);
-    EXPECT_EQ(items[1].DateEnd, MakeDate(2010, 1, 20));
-    EXPECT_EQ(items[2].Chasy, "0");
-    EXPECT_EQ(items[2].DateEnd, MakeDate(2010, 2, 28));
+    EXPECT_EQ(r.warning28->shortName, "ПЕТРОВ П.П.");
+    EXPECT_EQ(r.warning28->packLabel, "7");
+    EXPECT_EQ(r.warning28->numberInPack, 3);
+    ASSERT_EQ(r.warning28->periods.size(), 3u);
+    const auto& items = r.warning28->periods;
+    EXPECT_EQ(items[0].hours, "0");
+    EXPECT_EQ(items[0].minutes, "0");
+    EXPECT_EQ(items[1].hours, "120");
+    EXPECT_EQ(items[1].minutes, "30");
+    EXPECT_EQ(items[0].start, MakeDate(2010, 1, 1));
+    EXPECT_EQ(items[1].start, items[0].start);
+    EXPECT_EQ(items[1].end, MakeDate(2010, 1, 20));
+    EXPECT_EQ(items[2].hours, "0");
+    EXPECT_EQ(items[2].end, MakeDate(2010, 2, 28));
 
     // A 28-ПДРК line carries rate share 1 whatever "ДоляСтавки" says.
     ExpectPeriods(r.person, {{"28-ПДРК,28-ПДРК", "", 2, 40},
@@ -349,7 +349,7 @@ TEST(IsPeriods, Hours28PdrkOfMainAndAdditionalLines) {
                              {"27-1,ЛЕТ", "", 0, 31}});
 }
 
-TEST(IsPeriods, NoWarning28PdrkWithoutSuchLine) {
+TEST(IsPeriods, NoHoursWarningWithoutSuchLine) {
     ReadResult r = ReadRecord(Record(Period(Vl("28-ПД", "1"))));
     EXPECT_FALSE(r.warning28.has_value());
 }
@@ -404,7 +404,7 @@ TEST(IsPeriods, DatesAreConvertedOnlyWhereSomethingIsMade) {
         Tag("ПериодРаботы", Tag("ОсновнаяСтрока", Tag("ДатаНачалаПериода", "nonsense") +
                                                       Tag("ОсобенностиУчета", Vl("28-ПДРК")))) +
         Period("", {}, "bad", "worse") + Period("", {Mark("ДЕТИ")}, "bad", "worse")));
-    EXPECT_TRUE(r.person.Periods.empty());
+    EXPECT_TRUE(r.person.periods.empty());
     EXPECT_FALSE(r.warning28.has_value());
 }
 

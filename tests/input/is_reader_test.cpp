@@ -45,18 +45,19 @@ struct Rec {
     std::optional<std::string> year = "2010";
     std::optional<std::string> nomer = "1";
     std::optional<std::string> snils = "123-456-789-01";
-    bool fio = true;
-    std::optional<std::string> familia = "Иванов";
-    std::optional<std::string> imya = "Иван";
-    std::optional<std::string> otchestvo = "Иванович";
+    bool shortName = true;
+    std::optional<std::string> surname = "Иванов";
+    std::optional<std::string> firstName = "Иван";
+    std::optional<std::string> patronymic = "Иванович";
     std::string periods = kCodedPeriods;
 };
 
 std::string RecordXml(const Rec& r) {
-    std::string fio = Opt("Фамилия", r.familia) + Opt("Имя", r.imya) + Opt("Отчество", r.otchestvo);
+    std::string shortName =
+        Opt("Фамилия", r.surname) + Opt("Имя", r.firstName) + Opt("Отчество", r.patronymic);
     return Tag("ИС_СЗВ-4-1", Opt("РасчетныйПериод", r.year) + Opt("НомерВпачке", r.nomer) +
                                  Opt("СтраховойНомер", r.snils) +
-                                 (r.fio ? Tag("ФИО", fio) : std::string()) + r.periods);
+                                 (r.shortName ? Tag("ФИО", shortName) : std::string()) + r.periods);
 }
 
 std::string PackNumber(const std::optional<std::string>& main,
@@ -77,18 +78,18 @@ std::string FileXml(const std::string& packNumber, const std::vector<Rec>& recor
 }
 
 // An enterprise whose individual-data files hold these texts, in this order.
-struct Enterprise {
+struct EnterpriseFiles {
     TempDir dir;
-    TPredpr predpr;
+    Enterprise enterprise;
 
-    explicit Enterprise(const std::vector<std::string>& files) {
+    explicit EnterpriseFiles(const std::vector<std::string>& files) {
         for (std::size_t i = 0; i < files.size(); ++i) {
             auto path = dir.Path() / ("is" + std::to_string(i) + ".xml");
             WriteFile(path, files[i]);
-            predpr.FilesIS.push_back(path.string());
+            enterprise.individualDataFiles.push_back(path.string());
         }
     }
-    std::string File(std::size_t i) const { return predpr.FilesIS.at(i); }
+    std::string File(std::size_t i) const { return enterprise.individualDataFiles.at(i); }
 };
 
 const std::string kPack15 = PackNumber("15", std::nullopt);
@@ -110,10 +111,10 @@ TEST(IsPersons, PackLabel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        Enterprise e({FileXml(c.packNumber, {Rec{}})});
-        ReadIsPersons(e.predpr, 2010);
-        ASSERT_EQ(e.predpr.LgotnikiIS.size(), 1u);
-        EXPECT_EQ(e.predpr.LgotnikiIS[0]->Pachka, c.label);
+        EnterpriseFiles e({FileXml(c.packNumber, {Rec{}})});
+        ReadIndividualData(e.enterprise, 2010);
+        ASSERT_EQ(e.enterprise.insuredPersons.size(), 1u);
+        EXPECT_EQ(e.enterprise.insuredPersons[0]->packLabel, c.label);
     }
 }
 
@@ -121,30 +122,30 @@ TEST(IsPersons, PersonFields) {
     Rec r;
     r.nomer = "42";
     r.snils = "123-456-789-01";
-    r.familia = "Ёлкина";
-    r.imya = "мария";
-    r.otchestvo = std::nullopt;
-    Enterprise e({FileXml(kPack15, {r})});
-    ReadIsPersons(e.predpr, 2010);
-    ASSERT_EQ(e.predpr.LgotnikiIS.size(), 1u);
-    const TLgotnik& p = *e.predpr.LgotnikiIS[0];
-    EXPECT_EQ(p.Familia, "ЁЛКИНА");
-    EXPECT_EQ(p.Imya, "МАРИЯ");
-    EXPECT_EQ(p.Otchestvo, "");
-    EXPECT_EQ(p.StrahNomer, "123-456-789 01");
-    EXPECT_EQ(p.Pachka, "15");
-    EXPECT_EQ(p.NomerVPachke, 42);
-    ASSERT_EQ(p.Periods.size(), 1u);
-    EXPECT_EQ(p.Periods[0]->OsnLgot, "27-1");
+    r.surname = "Ёлкина";
+    r.firstName = "мария";
+    r.patronymic = std::nullopt;
+    EnterpriseFiles e({FileXml(kPack15, {r})});
+    ReadIndividualData(e.enterprise, 2010);
+    ASSERT_EQ(e.enterprise.insuredPersons.size(), 1u);
+    const Person& p = *e.enterprise.insuredPersons[0];
+    EXPECT_EQ(p.surname, "ЁЛКИНА");
+    EXPECT_EQ(p.firstName, "МАРИЯ");
+    EXPECT_EQ(p.patronymic, "");
+    EXPECT_EQ(p.insuranceNumber, "123-456-789 01");
+    EXPECT_EQ(p.packLabel, "15");
+    EXPECT_EQ(p.numberInPack, 42);
+    ASSERT_EQ(p.periods.size(), 1u);
+    EXPECT_EQ(p.periods[0]->basis, "27-1");
 }
 
 TEST(IsPersons, TwelfthCharacterIsACodePoint) {
     Rec r;
     r.snils = "АБВГДЕЖЗИКЛМН";
-    Enterprise e({FileXml(kPack15, {r})});
-    ReadIsPersons(e.predpr, 2010);
-    ASSERT_EQ(e.predpr.LgotnikiIS.size(), 1u);
-    EXPECT_EQ(e.predpr.LgotnikiIS[0]->StrahNomer, "АБВГДЕЖЗИКЛ Н");
+    EnterpriseFiles e({FileXml(kPack15, {r})});
+    ReadIndividualData(e.enterprise, 2010);
+    ASSERT_EQ(e.enterprise.insuredPersons.size(), 1u);
+    EXPECT_EQ(e.enterprise.insuredPersons[0]->insuranceNumber, "АБВГДЕЖЗИКЛ Н");
 }
 
 TEST(IsPersons, OnlyRecordsOfTheYearAreTaken) {
@@ -160,18 +161,18 @@ TEST(IsPersons, OnlyRecordsOfTheYearAreTaken) {
     Rec unreadable;
     unreadable.year = "2009";
     unreadable.nomer = "x";
-    unreadable.fio = false;
+    unreadable.shortName = false;
     std::string nested = Tag("Вложение", RecordXml(rec("2010", "15")));
-    Enterprise e({FileXml(kPack15, {rec("2009", "11"), rec("", "12"), rec("2010г", "13"),
-                                    rec(std::nullopt, "14"), unreadable})});
-    ReadIsPersons(e.predpr, 2010);
-    EXPECT_TRUE(e.predpr.LgotnikiIS.empty());
+    EnterpriseFiles e({FileXml(kPack15, {rec("2009", "11"), rec("", "12"), rec("2010г", "13"),
+                                         rec(std::nullopt, "14"), unreadable})});
+    ReadIndividualData(e.enterprise, 2010);
+    EXPECT_TRUE(e.enterprise.insuredPersons.empty());
 
-    Enterprise nestedFile(
+    EnterpriseFiles nestedFile(
         {"<?xml version=\"1.0\"?>" + Tag("Файл", kPack15 + Tag("Уровень", nested))});
-    ReadIsPersons(nestedFile.predpr, 2010);
-    ASSERT_EQ(nestedFile.predpr.LgotnikiIS.size(), 1u);
-    EXPECT_EQ(nestedFile.predpr.LgotnikiIS[0]->NomerVPachke, 15);
+    ReadIndividualData(nestedFile.enterprise, 2010);
+    ASSERT_EQ(nestedFile.enterprise.insuredPersons.size(), 1u);
+    EXPECT_EQ(nestedFile.enterprise.insuredPersons[0]->numberInPack, 15);
 }
 
 TEST(IsPersons, RepeatedInsuranceNumbers) {
@@ -181,40 +182,40 @@ TEST(IsPersons, RepeatedInsuranceNumbers) {
     Rec second;
     second.nomer = "не число";  // a repeated record's number is not converted
     second.snils = "111-222-333-44";
-    second.familia = "ПеТров";
-    second.imya = "пётр";
-    second.otchestvo = std::nullopt;
+    second.surname = "ПеТров";
+    second.firstName = "пётр";
+    second.patronymic = std::nullopt;
     Rec third;
     third.nomer = "9";
     third.snils = "111-222-333_44";
-    third.familia = "Сидоров";
-    third.imya = "Сидор";
-    third.otchestvo = "Сидорович";
+    third.surname = "Сидоров";
+    third.firstName = "Сидор";
+    third.patronymic = "Сидорович";
     third.periods = "";
-    Enterprise e({FileXml(kPack15, {first, second}), FileXml(PackNumber("2", "5"), {third})});
-    ReadIsPersons(e.predpr, 2010);
+    EnterpriseFiles e({FileXml(kPack15, {first, second}), FileXml(PackNumber("2", "5"), {third})});
+    ReadIndividualData(e.enterprise, 2010);
 
-    ASSERT_EQ(e.predpr.LgotnikiIS.size(), 1u);
-    ASSERT_EQ(e.predpr.ErrorsRegNum.size(), 2u);
-    const TError_RegNum& a = e.predpr.ErrorsRegNum[0];
-    EXPECT_EQ(a.LgotPachka, "15");
-    EXPECT_EQ(a.LgotNomerVPachke, "1");
-    EXPECT_EQ(a.StrahNomer, "111-222-333 44");
-    EXPECT_EQ(a.LgotFamilia, "ИВАНОВ");
-    EXPECT_EQ(a.LgotImya, "ИВАН");
-    EXPECT_EQ(a.LgotOtchestvo, "ИВАНОВИЧ");
-    EXPECT_EQ(a.ZlPachka, "15");
-    EXPECT_EQ(a.ZlNomerVPachke, "не число");
-    EXPECT_EQ(a.ZlFamilia, "ПеТров");
-    EXPECT_EQ(a.ZlImya, "пётр");
-    EXPECT_EQ(a.ZlOtchestvo, "");
-    const TError_RegNum& b = e.predpr.ErrorsRegNum[1];
-    EXPECT_EQ(b.LgotFamilia, "ИВАНОВ");
-    EXPECT_EQ(b.LgotNomerVPachke, "1");
-    EXPECT_EQ(b.ZlPachka, "2(по подразд. 5)");
-    EXPECT_EQ(b.ZlNomerVPachke, "9");
-    EXPECT_EQ(b.ZlFamilia, "Сидоров");
-    EXPECT_EQ(b.ZlOtchestvo, "Сидорович");
+    ASSERT_EQ(e.enterprise.insuredPersons.size(), 1u);
+    ASSERT_EQ(e.enterprise.repeatedNumbers.size(), 2u);
+    const RepeatedNumber& a = e.enterprise.repeatedNumbers[0];
+    EXPECT_EQ(a.earlierPack, "15");
+    EXPECT_EQ(a.earlierNumberInPack, "1");
+    EXPECT_EQ(a.insuranceNumber, "111-222-333 44");
+    EXPECT_EQ(a.earlierSurname, "ИВАНОВ");
+    EXPECT_EQ(a.earlierFirstName, "ИВАН");
+    EXPECT_EQ(a.earlierPatronymic, "ИВАНОВИЧ");
+    EXPECT_EQ(a.laterPack, "15");
+    EXPECT_EQ(a.laterNumberInPack, "не число");
+    EXPECT_EQ(a.laterSurname, "ПеТров");
+    EXPECT_EQ(a.laterFirstName, "пётр");
+    EXPECT_EQ(a.laterPatronymic, "");
+    const RepeatedNumber& b = e.enterprise.repeatedNumbers[1];
+    EXPECT_EQ(b.earlierSurname, "ИВАНОВ");
+    EXPECT_EQ(b.earlierNumberInPack, "1");
+    EXPECT_EQ(b.laterPack, "2(по подразд. 5)");
+    EXPECT_EQ(b.laterNumberInPack, "9");
+    EXPECT_EQ(b.laterSurname, "Сидоров");
+    EXPECT_EQ(b.laterPatronymic, "Сидорович");
 }
 
 TEST(IsPersons, PersonWithoutPeriodsDoesNotTakeTheNumber) {
@@ -232,21 +233,22 @@ TEST(IsPersons, PersonWithoutPeriodsDoesNotTakeTheNumber) {
     Rec other;
     other.nomer = "4";
     other.snils = "999-999-999 99";
-    Enterprise e({FileXml(kPack15, {empty, noCodes}), FileXml(kPack15, {other, taken})});
-    ReadIsPersons(e.predpr, 2010);
+    EnterpriseFiles e({FileXml(kPack15, {empty, noCodes}), FileXml(kPack15, {other, taken})});
+    ReadIndividualData(e.enterprise, 2010);
 
-    EXPECT_TRUE(e.predpr.ErrorsRegNum.empty());
-    EXPECT_TRUE(e.predpr.WarningsDopInfo.empty());  // no periods: no additional information
-    ASSERT_EQ(e.predpr.LgotnikiIS.size(), 2u);
-    EXPECT_EQ(e.predpr.LgotnikiIS[0]->NomerVPachke, 4);
-    EXPECT_EQ(e.predpr.LgotnikiIS[1]->NomerVPachke, 3);
+    EXPECT_TRUE(e.enterprise.repeatedNumbers.empty());
+    EXPECT_TRUE(
+        e.enterprise.additionalInfoWarnings.empty());  // no periods: no additional information
+    ASSERT_EQ(e.enterprise.insuredPersons.size(), 2u);
+    EXPECT_EQ(e.enterprise.insuredPersons[0]->numberInPack, 4);
+    EXPECT_EQ(e.enterprise.insuredPersons[1]->numberInPack, 3);
 }
 
 TEST(IsPersons, ReadingReplacesThePersons) {
-    Enterprise e({FileXml(kPack15, {Rec{}})});
-    ReadIsPersons(e.predpr, 2010);
-    ReadIsPersons(e.predpr, 2011);
-    EXPECT_TRUE(e.predpr.LgotnikiIS.empty());
+    EnterpriseFiles e({FileXml(kPack15, {Rec{}})});
+    ReadIndividualData(e.enterprise, 2010);
+    ReadIndividualData(e.enterprise, 2011);
+    EXPECT_TRUE(e.enterprise.insuredPersons.empty());
 }
 
 TEST(IsPersons, ManyPersonsOverManyFiles) {
@@ -269,16 +271,17 @@ TEST(IsPersons, ManyPersonsOverManyFiles) {
             files.push_back(FileXml(kPack15, records));
         }
     }
-    Enterprise e(files);
-    ReadIsPersons(e.predpr, 2010);
+    EnterpriseFiles e(files);
+    ReadIndividualData(e.enterprise, 2010);
     const std::size_t total = kFiles / 2 * kPerFile;
-    ASSERT_EQ(e.predpr.LgotnikiIS.size(), total);
-    ASSERT_EQ(e.predpr.ErrorsRegNum.size(), total);
+    ASSERT_EQ(e.enterprise.insuredPersons.size(), total);
+    ASSERT_EQ(e.enterprise.repeatedNumbers.size(), total);
     for (std::size_t n = 0; n < total; ++n) {
-        EXPECT_EQ(e.predpr.LgotnikiIS[n]->NomerVPachke, static_cast<int>(n));
-        EXPECT_EQ(e.predpr.ErrorsRegNum[n].LgotNomerVPachke, std::to_string(n));
-        EXPECT_EQ(e.predpr.ErrorsRegNum[n].ZlNomerVPachke, std::to_string(10000 + n));
-        EXPECT_EQ(e.predpr.ErrorsRegNum[n].StrahNomer, e.predpr.LgotnikiIS[n]->StrahNomer);
+        EXPECT_EQ(e.enterprise.insuredPersons[n]->numberInPack, static_cast<int>(n));
+        EXPECT_EQ(e.enterprise.repeatedNumbers[n].earlierNumberInPack, std::to_string(n));
+        EXPECT_EQ(e.enterprise.repeatedNumbers[n].laterNumberInPack, std::to_string(10000 + n));
+        EXPECT_EQ(e.enterprise.repeatedNumbers[n].insuranceNumber,
+                  e.enterprise.insuredPersons[n]->insuranceNumber);
     }
 }
 
@@ -287,28 +290,28 @@ TEST(IsPersons, ManyPersonsOverManyFiles) {
 TEST(IsPersons, ShortNamesOfTheDiagnostics) {
     Rec withPatronymic;
     withPatronymic.nomer = "1";
-    withPatronymic.familia = "Иванов";
-    withPatronymic.imya = "иван";
-    withPatronymic.otchestvo = "ильич";
+    withPatronymic.surname = "Иванов";
+    withPatronymic.firstName = "иван";
+    withPatronymic.patronymic = "ильич";
     withPatronymic.periods = kPdrkPeriods;
     Rec without;
     without.nomer = "2";
     without.snils = "222-222-222 22";
-    without.familia = "Ли";
-    without.imya = "Юн";
-    without.otchestvo = std::nullopt;
+    without.surname = "Ли";
+    without.firstName = "Юн";
+    without.patronymic = std::nullopt;
     without.periods = kPdrkPeriods;
-    Enterprise e({FileXml(kPack15, {withPatronymic, without})});
-    ReadIsPersons(e.predpr, 2010);
+    EnterpriseFiles e({FileXml(kPack15, {withPatronymic, without})});
+    ReadIndividualData(e.enterprise, 2010);
 
-    ASSERT_EQ(e.predpr.Warnings28PDRK.size(), 2u);
-    EXPECT_EQ(e.predpr.Warnings28PDRK[0].Fio, "ИВАНОВ И.И.");
-    EXPECT_EQ(e.predpr.Warnings28PDRK[0].NomerVPachke, 1);
-    EXPECT_EQ(e.predpr.Warnings28PDRK[0].Pachka, "15");
-    EXPECT_EQ(e.predpr.Warnings28PDRK[0].StrahNomer, "123-456-789 01");
-    ASSERT_EQ(e.predpr.Warnings28PDRK[0].Periods.size(), 1u);
-    EXPECT_EQ(e.predpr.Warnings28PDRK[1].Fio, "ЛИ Ю.");
-    EXPECT_EQ(e.predpr.Warnings28PDRK[1].NomerVPachke, 2);
+    ASSERT_EQ(e.enterprise.hoursWarnings.size(), 2u);
+    EXPECT_EQ(e.enterprise.hoursWarnings[0].shortName, "ИВАНОВ И.И.");
+    EXPECT_EQ(e.enterprise.hoursWarnings[0].numberInPack, 1);
+    EXPECT_EQ(e.enterprise.hoursWarnings[0].packLabel, "15");
+    EXPECT_EQ(e.enterprise.hoursWarnings[0].insuranceNumber, "123-456-789 01");
+    ASSERT_EQ(e.enterprise.hoursWarnings[0].periods.size(), 1u);
+    EXPECT_EQ(e.enterprise.hoursWarnings[1].shortName, "ЛИ Ю.");
+    EXPECT_EQ(e.enterprise.hoursWarnings[1].numberInPack, 2);
 }
 
 TEST(IsPersons, DiagnosticsOfARepeatedRecordAreNotRead) {
@@ -316,10 +319,10 @@ TEST(IsPersons, DiagnosticsOfARepeatedRecordAreNotRead) {
     Rec repeated;
     repeated.nomer = "2";
     repeated.periods = kPdrkPeriods;
-    Enterprise e({FileXml(kPack15, {first, repeated})});
-    ReadIsPersons(e.predpr, 2010);
-    EXPECT_TRUE(e.predpr.Warnings28PDRK.empty());
-    EXPECT_EQ(e.predpr.ErrorsRegNum.size(), 1u);
+    EnterpriseFiles e({FileXml(kPack15, {first, repeated})});
+    ReadIndividualData(e.enterprise, 2010);
+    EXPECT_TRUE(e.enterprise.hoursWarnings.empty());
+    EXPECT_EQ(e.enterprise.repeatedNumbers.size(), 1u);
 }
 
 // --- Failures ----------------------------------------------------------------------
@@ -354,14 +357,16 @@ TEST(IsPersons, FailuresNameFileRecordElementAndValue) {
         {"insurance number too short",
          with([](Rec& r) { r.snils = "123-456-789"; }),
          {"НомерВпачке 7", "«СтраховойНомер»", "\"123-456-789\""}},
-        {"name missing", with([](Rec& r) { r.fio = false; }), {"НомерВпачке 7", "ФИО"}},
+        {"name missing", with([](Rec& r) { r.shortName = false; }), {"НомерВпачке 7", "ФИО"}},
         {"surname missing",
-         with([](Rec& r) { r.familia = std::nullopt; }),
+         with([](Rec& r) { r.surname = std::nullopt; }),
          {"НомерВпачке 7", "Фамилия"}},
         {"first name missing",
-         with([](Rec& r) { r.imya = std::nullopt; }),
+         with([](Rec& r) { r.firstName = std::nullopt; }),
          {"НомерВпачке 7", "Имя"}},
-        {"first name empty", with([](Rec& r) { r.imya = ""; }), {"НомерВпачке 7", "Имя", "\"\""}},
+        {"first name empty",
+         with([](Rec& r) { r.firstName = ""; }),
+         {"НомерВпачке 7", "Имя", "\"\""}},
         {"main line missing",
          with([](Rec& r) { r.periods = Tag("ВсеПериодыРаботы", Tag("ПериодРаботы", "")); }),
          {"НомерВпачке 7", "ОсновнаяСтрока"}},
@@ -382,9 +387,9 @@ TEST(IsPersons, FailuresNameFileRecordElementAndValue) {
     otherYear.year = "2009";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Enterprise e({FileXml(kPack15, {otherYear, c.record})});
+        EnterpriseFiles e({FileXml(kPack15, {otherYear, c.record})});
         try {
-            ReadIsPersons(e.predpr, 2010);
+            ReadIndividualData(e.enterprise, 2010);
             ADD_FAILURE() << "no failure";
         } catch (const RunFailure& failure) {
             std::string message = failure.what();
@@ -408,9 +413,9 @@ TEST(IsPersons, FileFailures) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Enterprise e({FileXml(kPack15, {}), c.text});
+        EnterpriseFiles e({FileXml(kPack15, {}), c.text});
         try {
-            ReadIsPersons(e.predpr, 2010);
+            ReadIndividualData(e.enterprise, 2010);
             ADD_FAILURE() << "no failure";
         } catch (const RunFailure& failure) {
             std::string message = failure.what();

@@ -68,34 +68,35 @@ const std::string kUnreadable =
 class NamedListTest : public testing::Test {
 protected:
     // Reads one enterprise whose List holds these subdivisions.
-    TPredpr& Read(const std::string& subdivisions) {
+    Enterprise& Read(const std::string& subdivisions) {
         path_ = dir_.Path() / "perech.xml";
         WriteFile(path_, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
                              El("ФайлПФР", {},
                                 El("Перечень", Attr("Тип", "ИСХОДНЫЙ"),
                                    El("Предприятие", Attr("РегНомер", kRegNum), subdivisions))));
         enterprises_.clear();
-        auto predpr = std::make_unique<TPredpr>();
-        predpr->RegNum = kRegNum;
-        predpr->FilePerech = path_.string();
-        enterprises_.push_back(std::move(predpr));
-        ReadPerech(enterprises_, 2010);
+        auto enterprise = std::make_unique<Enterprise>();
+        enterprise->registrationNumber = kRegNum;
+        enterprise->listFile = path_.string();
+        enterprises_.push_back(std::move(enterprise));
+        ReadEnterprises(enterprises_, 2010);
         return *enterprises_.front();
     }
 
     // One subdivision with one named list of these workers.
-    TPredpr& ReadWorkers(const std::string& workers) {
+    Enterprise& ReadWorkers(const std::string& workers) {
         return Read(Subdivision(NamedList(workers)));
     }
 
     // The only period of the only beneficiary.
-    const TWorkPeriod& OnlyPeriod(const TPredpr& predpr) {
-        static const TWorkPeriod none;
-        if (predpr.LgotnikiPerech.size() != 1 || predpr.LgotnikiPerech[0]->Periods.size() != 1) {
+    const WorkPeriod& OnlyPeriod(const Enterprise& enterprise) {
+        static const WorkPeriod none;
+        if (enterprise.beneficiaries.size() != 1 ||
+            enterprise.beneficiaries[0]->periods.size() != 1) {
             ADD_FAILURE() << "expected one beneficiary with one period";
             return none;
         }
-        return *predpr.LgotnikiPerech[0]->Periods[0];
+        return *enterprise.beneficiaries[0]->periods[0];
     }
 
     TempDir dir_;
@@ -108,35 +109,35 @@ protected:
 TEST_F(NamedListTest, WorkerInTwoSubdivisionsIsOneBeneficiary) {
     const std::string january = Period(Dates("01.01.2010", "31.01.2010"), Basis("27-1"));
     const std::string march = Period(Dates("01.03.2010", "31.03.2010"), Basis("27-1"));
-    TPredpr& predpr =
+    Enterprise& enterprise =
         Read(Subdivision(NamedList(Worker("123-456-789-01", kIvanov, january))) +
              Subdivision(NamedList(Worker("987-654-321 00", {}, "") +
                                    Worker("123-456-789 01", Attr("Фамилия", "Петров"), march))));
 
-    ASSERT_EQ(predpr.LgotnikiPerech.size(), 2u);
-    const TLgotnik& ivanov = *predpr.LgotnikiPerech[0];
-    EXPECT_EQ(ivanov.StrahNomer, kNumber);
-    EXPECT_EQ(ivanov.Familia, "ИВАНОВ");
-    EXPECT_EQ(ivanov.Imya, "ИВАН");
-    EXPECT_EQ(ivanov.Otchestvo, "ИВАНОВИЧ");
-    EXPECT_EQ(ivanov.Pachka, "");
-    EXPECT_EQ(ivanov.NomerVPachke, 0);
-    ASSERT_EQ(ivanov.Periods.size(), 2u);
-    EXPECT_EQ(ivanov.Periods[1]->DateBeg, MakeDate(2010, 3, 1));
+    ASSERT_EQ(enterprise.beneficiaries.size(), 2u);
+    const Person& ivanov = *enterprise.beneficiaries[0];
+    EXPECT_EQ(ivanov.insuranceNumber, kNumber);
+    EXPECT_EQ(ivanov.surname, "ИВАНОВ");
+    EXPECT_EQ(ivanov.firstName, "ИВАН");
+    EXPECT_EQ(ivanov.patronymic, "ИВАНОВИЧ");
+    EXPECT_EQ(ivanov.packLabel, "");
+    EXPECT_EQ(ivanov.numberInPack, 0);
+    ASSERT_EQ(ivanov.periods.size(), 2u);
+    EXPECT_EQ(ivanov.periods[1]->start, MakeDate(2010, 3, 1));
 
     // Absent names stay empty; a worker without periods is still listed.
-    const TLgotnik& other = *predpr.LgotnikiPerech[1];
-    EXPECT_EQ(other.StrahNomer, "987-654-321 00");
-    EXPECT_EQ(other.Familia, "");
-    EXPECT_EQ(other.Otchestvo, "");
-    EXPECT_TRUE(other.Periods.empty());
+    const Person& other = *enterprise.beneficiaries[1];
+    EXPECT_EQ(other.insuranceNumber, "987-654-321 00");
+    EXPECT_EQ(other.surname, "");
+    EXPECT_EQ(other.patronymic, "");
+    EXPECT_TRUE(other.periods.empty());
 }
 
 TEST_F(NamedListTest, TwelfthCharacterIsCountedInCharacters) {
     // Cyrillic letters take two bytes each: the 12th character, not byte, goes.
-    TPredpr& predpr = ReadWorkers(Worker("АБВ-ГДЕ-ЖЗИ-КЛ", {}, ""));
-    ASSERT_EQ(predpr.LgotnikiPerech.size(), 1u);
-    EXPECT_EQ(predpr.LgotnikiPerech[0]->StrahNomer, "АБВ-ГДЕ-ЖЗИ КЛ");
+    Enterprise& enterprise = ReadWorkers(Worker("АБВ-ГДЕ-ЖЗИ-КЛ", {}, ""));
+    ASSERT_EQ(enterprise.beneficiaries.size(), 1u);
+    EXPECT_EQ(enterprise.beneficiaries[0]->insuranceNumber, "АБВ-ГДЕ-ЖЗИ КЛ");
 }
 
 TEST_F(NamedListTest, ArchivedWorkersAndPeriods) {
@@ -162,14 +163,14 @@ TEST_F(NamedListTest, ArchivedWorkersAndPeriods) {
         auto comment = [](const std::optional<std::string>& text) {
             return text ? Attr("Комментарий", *text) : std::string();
         };
-        TPredpr& predpr =
+        Enterprise& enterprise =
             Read(Subdivision(NamedList(Worker(kNumber, kIvanov + comment(c.firstComment), first))) +
                  Subdivision(NamedList(Worker(kNumber, comment(c.secondComment), second))));
-        ASSERT_EQ(predpr.LgotnikiPerech.size(), c.beneficiaries);
+        ASSERT_EQ(enterprise.beneficiaries.size(), c.beneficiaries);
         if (c.beneficiaries == 0) continue;
-        EXPECT_EQ(predpr.LgotnikiPerech[0]->Periods.size(), c.periods);
+        EXPECT_EQ(enterprise.beneficiaries[0]->periods.size(), c.periods);
         // The names are those of the appearance that created the beneficiary.
-        EXPECT_EQ(predpr.LgotnikiPerech[0]->Familia, c.periods == 2 ? "ИВАНОВ" : "");
+        EXPECT_EQ(enterprise.beneficiaries[0]->surname, c.periods == 2 ? "ИВАНОВ" : "");
     }
 }
 
@@ -182,13 +183,13 @@ TEST_F(NamedListTest, OnlyTheExactArchiveWordArchivesAPeriod) {
         {"isArchive", false}, {"ISARCHIVE", true}, {"IsArchive", true}, {"", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.comment);
-        TPredpr& predpr = ReadWorkers(
+        Enterprise& enterprise = ReadWorkers(
             Worker(kNumber, kIvanov,
                    Period(Dates("01.01.2010", "31.01.2010") + Attr("Комментарий", c.comment),
                           Basis("27-1"))));
-        ASSERT_EQ(predpr.LgotnikiPerech.size(), 1u);
-        EXPECT_EQ(predpr.LgotnikiPerech[0]->Periods.size(), c.read ? 1u : 0u);
-        EXPECT_TRUE(predpr.Errors.empty());
+        ASSERT_EQ(enterprise.beneficiaries.size(), 1u);
+        EXPECT_EQ(enterprise.beneficiaries[0]->periods.size(), c.read ? 1u : 0u);
+        EXPECT_TRUE(enterprise.messages.empty());
     }
 }
 
@@ -213,26 +214,26 @@ TEST_F(NamedListTest, PeriodFieldsAndRateShares) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TPredpr& predpr = ReadWorkers(Worker(kNumber, kIvanov, Period(january, c.content)));
-        const TWorkPeriod& period = OnlyPeriod(predpr);
-        EXPECT_EQ(period.OsnLgot, c.basis);
-        EXPECT_EQ(period.Stavka, c.rate);
-        EXPECT_EQ(period.KolDay, c.days);
-        EXPECT_EQ(period.DateBeg, MakeDate(2010, 1, 1));
-        EXPECT_EQ(period.DateEnd, MakeDate(2010, 1, 31));
+        Enterprise& enterprise = ReadWorkers(Worker(kNumber, kIvanov, Period(january, c.content)));
+        const WorkPeriod& period = OnlyPeriod(enterprise);
+        EXPECT_EQ(period.basis, c.basis);
+        EXPECT_EQ(period.rate, c.rate);
+        EXPECT_EQ(period.weightedDays, c.days);
+        EXPECT_EQ(period.start, MakeDate(2010, 1, 1));
+        EXPECT_EQ(period.end, MakeDate(2010, 1, 31));
     }
 }
 
 TEST_F(NamedListTest, ProfessionAsWrittenAndCodeUpperCased) {
-    TPredpr& predpr =
+    Enterprise& enterprise =
         ReadWorkers(Worker(kNumber, kIvanov,
                            Period(Dates("01.01.2010", "31.01.2010"),
                                   El("Профессия", {}, "слесарь-ремонтник") +
                                       El("ПозицияСписка", {}, "2010100а-17531") +
                                       El("ПозицияСписка", {}, "ignored") + Basis("27-1"))));
-    const TWorkPeriod& period = OnlyPeriod(predpr);
-    EXPECT_EQ(period.Professia, "слесарь-ремонтник");
-    EXPECT_EQ(period.PozSpiska, "2010100А-17531");
+    const WorkPeriod& period = OnlyPeriod(enterprise);
+    EXPECT_EQ(period.profession, "слесарь-ремонтник");
+    EXPECT_EQ(period.positionCode, "2010100А-17531");
 }
 
 TEST_F(NamedListTest, RepeatedPeriodsAddTheirRates) {
@@ -242,27 +243,28 @@ TEST_F(NamedListTest, RepeatedPeriodsAddTheirRates) {
         return Period(january, El("Ставка", {}, rate) + bases + El("ПозицияСписка", {}, code) +
                                    El("Профессия", {}, rate) + worked);
     };
-    TPredpr& predpr = Read(Subdivision(NamedList(Worker(
-                               kNumber, kIvanov,
-                               period("0.5", Basis("27-1") + Basis("27-2"), "а1",
-                                      El("ФактическиОтработано", {}, El("Месяцев", {}, "1"))) +
-                                   // Another code: another period.
-                                   period("0.5", Basis("27-1") + Basis("27-2"), "Б1")))) +
-                           Subdivision(NamedList(Worker(
-                               kNumber, {},
-                               // The same period with its codes in another order and letter case.
-                               period("0.75", Basis("27-2") + Basis("27-1"), "А1",
-                                      El("ФактическиОтработано", {}, El("Месяцев", {}, "5")))))));
+    Enterprise& enterprise =
+        Read(Subdivision(
+                 NamedList(Worker(kNumber, kIvanov,
+                                  period("0.5", Basis("27-1") + Basis("27-2"), "а1",
+                                         El("ФактическиОтработано", {}, El("Месяцев", {}, "1"))) +
+                                      // Another code: another period.
+                                      period("0.5", Basis("27-1") + Basis("27-2"), "Б1")))) +
+             Subdivision(NamedList(
+                 Worker(kNumber, {},
+                        // The same period with its codes in another order and letter case.
+                        period("0.75", Basis("27-2") + Basis("27-1"), "А1",
+                               El("ФактическиОтработано", {}, El("Месяцев", {}, "5")))))));
 
-    ASSERT_EQ(predpr.LgotnikiPerech.size(), 1u);
-    const auto& periods = predpr.LgotnikiPerech[0]->Periods;
+    ASSERT_EQ(enterprise.beneficiaries.size(), 1u);
+    const auto& periods = enterprise.beneficiaries[0]->periods;
     ASSERT_EQ(periods.size(), 2u);
-    EXPECT_EQ(periods[0]->Stavka, 1.25);  // no upper bound here
-    EXPECT_EQ(periods[0]->KolDay, 15.5);  // still the first share's days
-    EXPECT_EQ(periods[0]->Professia, "0.5");
-    EXPECT_EQ(periods[0]->OtrabMes, 1);
-    EXPECT_EQ(periods[1]->PozSpiska, "Б1");
-    EXPECT_EQ(periods[1]->Stavka, 0.5);
+    EXPECT_EQ(periods[0]->rate, 1.25);          // no upper bound here
+    EXPECT_EQ(periods[0]->weightedDays, 15.5);  // still the first share's days
+    EXPECT_EQ(periods[0]->profession, "0.5");
+    EXPECT_EQ(periods[0]->workedMonths, 1);
+    EXPECT_EQ(periods[1]->positionCode, "Б1");
+    EXPECT_EQ(periods[1]->rate, 0.5);
 }
 
 TEST_F(NamedListTest, UnreadablePeriodIsReportedAndLeftOut) {
@@ -284,20 +286,22 @@ TEST_F(NamedListTest, UnreadablePeriodIsReportedAndLeftOut) {
     const std::string next = Period(Dates("01.02.2010", "28.02.2010"), Basis("27-1"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TPredpr& predpr = ReadWorkers(Worker(kNumber, kIvanov, Period(c.attrs, c.content) + next));
-        ASSERT_EQ(predpr.Errors.size(), 1u);
-        EXPECT_EQ(predpr.Errors[0].Color, "red");
-        EXPECT_EQ(predpr.Errors[0].Text, kUnreadable);
+        Enterprise& enterprise =
+            ReadWorkers(Worker(kNumber, kIvanov, Period(c.attrs, c.content) + next));
+        ASSERT_EQ(enterprise.messages.size(), 1u);
+        EXPECT_EQ(enterprise.messages[0].level, MessageLevel::Error);
+        EXPECT_EQ(enterprise.messages[0].text, kUnreadable);
         // The reading goes on with the next period.
-        EXPECT_EQ(OnlyPeriod(predpr).DateBeg, MakeDate(2010, 2, 1));
+        EXPECT_EQ(OnlyPeriod(enterprise).start, MakeDate(2010, 2, 1));
     }
 }
 
 TEST_F(NamedListTest, UnreadablePeriodNamesABeneficiaryWithoutPatronymic) {
-    TPredpr& predpr = ReadWorkers(Worker(kNumber, Attr("Фамилия", "Ли") + Attr("Имя", "Анна"),
-                                         Period(Attr("ДатаНач", "01.01.2010"))));
-    ASSERT_EQ(predpr.Errors.size(), 1u);
-    EXPECT_EQ(predpr.Errors[0].Text,
+    Enterprise& enterprise =
+        ReadWorkers(Worker(kNumber, Attr("Фамилия", "Ли") + Attr("Имя", "Анна"),
+                           Period(Attr("ДатаНач", "01.01.2010"))));
+    ASSERT_EQ(enterprise.messages.size(), 1u);
+    EXPECT_EQ(enterprise.messages[0].text,
               "Ошибка заполнения одного из полей в периоде работы льготника из поименного списка "
               "к Перечню. ЛИ АННА  (123-456-789 01)");
 }
@@ -322,40 +326,40 @@ TEST_F(NamedListTest, TimeActuallyWorked) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TPredpr& predpr = ReadWorkers(
+        Enterprise& enterprise = ReadWorkers(
             Worker(kNumber, kIvanov,
                    Period(Dates("01.01.2010", "31.01.2010"), Basis("27-1") + c.content)));
-        const TWorkPeriod& period = OnlyPeriod(predpr);
-        EXPECT_EQ(period.OtrabMes, c.months);
-        EXPECT_EQ(period.OtrabDay, c.days);
+        const WorkPeriod& period = OnlyPeriod(enterprise);
+        EXPECT_EQ(period.workedMonths, c.months);
+        EXPECT_EQ(period.workedDays, c.days);
     }
 }
 
 // --- Direct calls -----------------------------------------------------------
 
-TEST(NamedListCallTest, ReadPoimSpisokJoinsBeneficiariesAlreadyRead) {
-    TPredpr predpr;
-    auto earlier = std::make_unique<TLgotnik>();
-    earlier->Familia = "ИВАНОВ";
-    earlier->StrahNomer = kNumber;
-    predpr.LgotnikiPerech.push_back(std::move(earlier));
+TEST(NamedListCallTest, ReadOneNamedListJoinsBeneficiariesAlreadyRead) {
+    Enterprise enterprise;
+    auto earlier = std::make_unique<Person>();
+    earlier->surname = "ИВАНОВ";
+    earlier->insuranceNumber = kNumber;
+    enterprise.beneficiaries.push_back(std::move(earlier));
 
     XmlDocument document =
         ParseXmlBytes(NamedList(Worker("123-456-789-01", Attr("Фамилия", "Петров"),
                                        Period(Dates("01.01.2010", "31.01.2010"), Basis("27-1"))) +
                                 Worker("555-555-555 55", {}, "")));
-    ReadPoimSpisok(predpr, document.Root(), "/lists/perech.xml");
+    ReadOneNamedList(enterprise, document.Root(), "/lists/perech.xml");
 
-    ASSERT_EQ(predpr.LgotnikiPerech.size(), 2u);
-    EXPECT_EQ(predpr.LgotnikiPerech[0]->Familia, "ИВАНОВ");
-    EXPECT_EQ(predpr.LgotnikiPerech[0]->Periods.size(), 1u);
-    EXPECT_EQ(predpr.LgotnikiPerech[1]->StrahNomer, "555-555-555 55");
+    ASSERT_EQ(enterprise.beneficiaries.size(), 2u);
+    EXPECT_EQ(enterprise.beneficiaries[0]->surname, "ИВАНОВ");
+    EXPECT_EQ(enterprise.beneficiaries[0]->periods.size(), 1u);
+    EXPECT_EQ(enterprise.beneficiaries[1]->insuranceNumber, "555-555-555 55");
 }
 
 TEST(NamedListCallTest, ReadWorkerPeriodsNamesTheFileOfAFailure) {
-    TLgotnik person;
-    person.StrahNomer = kNumber;
-    std::vector<TErrors> messages;
+    Person person;
+    person.insuranceNumber = kNumber;
+    std::vector<Message> messages;
     XmlDocument document =
         ParseXmlBytes(Worker(kNumber, {},
                              Period(Dates("01.01.2010", "31.01.2010"),
@@ -370,7 +374,7 @@ TEST(NamedListCallTest, ReadWorkerPeriodsNamesTheFileOfAFailure) {
         EXPECT_NE(message.find("Дней"), std::string::npos) << message;
         EXPECT_NE(message.find("\"десять\""), std::string::npos) << message;
     }
-    EXPECT_TRUE(person.Periods.empty());
+    EXPECT_TRUE(person.periods.empty());
 }
 
 // --- Many workers -----------------------------------------------------------
@@ -387,13 +391,14 @@ TEST_F(NamedListTest, ManyWorkersAcrossSubdivisionsStayUnique) {
         }
         return text;
     };
-    TPredpr& predpr = Read(Subdivision(NamedList(workers(Dates("01.01.2010", "31.01.2010")))) +
-                           Subdivision(NamedList(workers(Dates("01.02.2010", "28.02.2010")))));
-    ASSERT_EQ(predpr.LgotnikiPerech.size(), static_cast<std::size_t>(kWorkers));
-    for (const auto& person : predpr.LgotnikiPerech) {
-        ASSERT_EQ(person->Periods.size(), 2u) << person->StrahNomer;
+    Enterprise& enterprise =
+        Read(Subdivision(NamedList(workers(Dates("01.01.2010", "31.01.2010")))) +
+             Subdivision(NamedList(workers(Dates("01.02.2010", "28.02.2010")))));
+    ASSERT_EQ(enterprise.beneficiaries.size(), static_cast<std::size_t>(kWorkers));
+    for (const auto& person : enterprise.beneficiaries) {
+        ASSERT_EQ(person->periods.size(), 2u) << person->insuranceNumber;
     }
-    EXPECT_EQ(predpr.LgotnikiPerech.back()->StrahNomer, "100-002-999 00");
+    EXPECT_EQ(enterprise.beneficiaries.back()->insuranceNumber, "100-002-999 00");
 }
 
 }  // namespace

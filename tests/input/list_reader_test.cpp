@@ -30,7 +30,7 @@ std::string El(const std::string& name, const std::string& attrs = {},
     return "<" + name + attrs + ">" + content + "</" + name + ">";
 }
 
-std::string Enterprise(const std::string& body, const std::string& regNum = kRegNum) {
+std::string EnterpriseElement(const std::string& body, const std::string& regNum = kRegNum) {
     return El("Предприятие", Attr("РегНомер", regNum), body);
 }
 
@@ -67,29 +67,30 @@ std::string Subdivision(const std::string& content) {
 const std::string kNamedList =
     El("ПоименныйСписок", {}, El("Работник", Attr("СтраховойНомер", "123-456-789 01")));
 
-std::vector<std::string> Texts(const TPredpr& predpr) {
+std::vector<std::string> Texts(const Enterprise& enterprise) {
     std::vector<std::string> texts;
-    for (const auto& message : predpr.Errors) texts.push_back(message.Color + ": " + message.Text);
+    for (const auto& message : enterprise.messages)
+        texts.push_back(std::string(ColorOf(message.level)) + ": " + message.text);
     return texts;
 }
 
 class ListReaderTest : public testing::Test {
 protected:
     // Reads `document` as the List of the one enterprise kRegNum.
-    TPredpr& Read(const std::string& document, int year = 2010) {
+    Enterprise& Read(const std::string& document, int year = 2010) {
         path_ = dir_.Path() / "perech.xml";
         WriteFile(path_, document);
         enterprises_.clear();
-        auto predpr = std::make_unique<TPredpr>();
-        predpr->RegNum = kRegNum;
-        predpr->FilePerech = path_.string();
-        enterprises_.push_back(std::move(predpr));
-        ReadPerech(enterprises_, year);
+        auto enterprise = std::make_unique<Enterprise>();
+        enterprise->registrationNumber = kRegNum;
+        enterprise->listFile = path_.string();
+        enterprises_.push_back(std::move(enterprise));
+        ReadEnterprises(enterprises_, year);
         return *enterprises_.front();
     }
 
-    TPredpr& ReadBody(const std::string& body, int year = 2010) {
-        return Read(ListDocument(InitialList(Enterprise(body))), year);
+    Enterprise& ReadBody(const std::string& body, int year = 2010) {
+        return Read(ListDocument(InitialList(EnterpriseElement(body))), year);
     }
 
     // The message of the failure that reading `document` ends with.
@@ -154,22 +155,22 @@ TEST_F(ListReaderTest, HeatingSeasonsAreBoundedToTheYearWithWarnings) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TPredpr& predpr = ReadBody(El("ОтопительныйСезон", c.attrs), c.year);
-        EXPECT_EQ(predpr.DaysOtop, c.days);
-        EXPECT_EQ(predpr.DaysNavig, 0);
-        EXPECT_EQ(Texts(predpr), c.messages);
+        Enterprise& enterprise = ReadBody(El("ОтопительныйСезон", c.attrs), c.year);
+        EXPECT_EQ(enterprise.heatingDays, c.days);
+        EXPECT_EQ(enterprise.navigationDays, 0);
+        EXPECT_EQ(Texts(enterprise), c.messages);
     }
 }
 
 TEST_F(ListReaderTest, NavigationPeriodsHaveTheirOwnTotalAndNumbering) {
-    TPredpr& predpr = ReadBody(
+    Enterprise& enterprise = ReadBody(
         El("ОтопительныйСезон", Attr("ДатаНач", "01.01.2010") + Attr("ДатаКон", "30.04.2010")) +
         El("НавигационныйПериод", Attr("ДатаНач", "01.05.2010") + Attr("ДатаКон", "31.05.2010")) +
         El("НавигационныйПериод", Attr("ДатаНач", "01.12.2009") + Attr("ДатаКон", "10.01.2010")) +
         El("ОтопительныйСезон", Attr("ДатаНач", "01.10.2010")));
-    EXPECT_EQ(predpr.DaysOtop, 120 + 92);
-    EXPECT_EQ(predpr.DaysNavig, 31 + 10);
-    EXPECT_EQ(Texts(predpr),
+    EXPECT_EQ(enterprise.heatingDays, 120 + 92);
+    EXPECT_EQ(enterprise.navigationDays, 31 + 10);
+    EXPECT_EQ(Texts(enterprise),
               (std::vector<std::string>{
                   "blue: Неверно указан год начала 2-го навигационного периода! (2009)"}));
 }
@@ -214,11 +215,11 @@ TEST_F(ListReaderTest, StaffingDaysFollowTheListPositionCode) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Seasons after the subdivision still count: all seasons are read first.
-        TPredpr& predpr =
+        Enterprise& enterprise =
             ReadBody(Subdivision(kNamedList + Position(c.position)) + (c.seasons ? seasons : ""));
-        ASSERT_EQ(predpr.ShtatRasp.size(), 1u);
-        EXPECT_EQ(predpr.ShtatRasp[0]->KolRabDay, c.days);
-        EXPECT_TRUE(predpr.Errors.empty());
+        ASSERT_EQ(enterprise.positions.size(), 1u);
+        EXPECT_EQ(enterprise.positions[0]->staffingDays, c.days);
+        EXPECT_TRUE(enterprise.messages.empty());
     }
 }
 
@@ -228,24 +229,25 @@ TEST_F(ListReaderTest, PositionsAggregateAcrossBasisOrderAndCodeCase) {
         Attr("ДатаНач", "01.07.2010"), {"28-ПДРК", "28-ГД", "28-ПДРК"}, "А12Б", "0.5", "Токарь"};
     Pos otherCase{Attr("ДатаНач", "01.01.2010"), {"28-гд", "28-ПДРК"}, "А12Б", "1", "Маляр"};
     Pos noCode{Attr("ДатаНач", "01.01.2010"), {"28-ГД", "28-ПДРК"}, std::nullopt, "2", {}};
-    TPredpr& predpr = ReadBody(Subdivision(kNamedList + Position(first) + Position(otherCase)) +
-                               Subdivision(kNamedList + Position(second) + Position(noCode)));
+    Enterprise& enterprise =
+        ReadBody(Subdivision(kNamedList + Position(first) + Position(otherCase)) +
+                 Subdivision(kNamedList + Position(second) + Position(noCode)));
 
-    ASSERT_EQ(predpr.ShtatRasp.size(), 3u);
-    const TShtatRasp& joined = *predpr.ShtatRasp[0];
-    EXPECT_EQ(joined.OsnLgot, "28-ГД,28-ПДРК");
-    EXPECT_EQ(joined.PozSpiska, "А12Б");
-    EXPECT_EQ(joined.Professia, "Слесарь");
-    EXPECT_EQ(joined.KolShtat, 1.5);
-    EXPECT_EQ(joined.KolRabDay, 365 + 0.5 * 184);
+    ASSERT_EQ(enterprise.positions.size(), 3u);
+    const StaffingPosition& joined = *enterprise.positions[0];
+    EXPECT_EQ(joined.basis, "28-ГД,28-ПДРК");
+    EXPECT_EQ(joined.positionCode, "А12Б");
+    EXPECT_EQ(joined.profession, "Слесарь");
+    EXPECT_EQ(joined.staffCount, 1.5);
+    EXPECT_EQ(joined.staffingDays, 365 + 0.5 * 184);
 
     // A basis differing in letter case is another basis.
-    EXPECT_EQ(predpr.ShtatRasp[1]->OsnLgot, "28-гд,28-ПДРК");
-    EXPECT_EQ(predpr.ShtatRasp[1]->Professia, "Маляр");
+    EXPECT_EQ(enterprise.positions[1]->basis, "28-гд,28-ПДРК");
+    EXPECT_EQ(enterprise.positions[1]->profession, "Маляр");
 
-    EXPECT_EQ(predpr.ShtatRasp[2]->PozSpiska, "");
-    EXPECT_EQ(predpr.ShtatRasp[2]->Professia, "");
-    EXPECT_EQ(predpr.ShtatRasp[2]->KolRabDay, 730);
+    EXPECT_EQ(enterprise.positions[2]->positionCode, "");
+    EXPECT_EQ(enterprise.positions[2]->profession, "");
+    EXPECT_EQ(enterprise.positions[2]->staffingDays, 730);
 }
 
 TEST_F(ListReaderTest, UnreadableStaffCountIsReportedAndLeavesThePositionOut) {
@@ -257,19 +259,19 @@ TEST_F(ListReaderTest, UnreadableStaffCountIsReportedAndLeavesThePositionOut) {
     Pos missing{Attr("ДатаНач", "01.01.2010"), {"27-1", "27-2"}, "X", std::nullopt, std::nullopt};
     Pos blank{Attr("ДатаНач", "01.01.2010"), {"27-5"}, "Y", "", "Маляр"};
 
-    TPredpr& predpr =
+    Enterprise& enterprise =
         ReadBody(Subdivision(kNamedList + Position(comma) + Position(valid) + Position(missing)) +
                  Subdivision(kNamedList + Position(blank)));
 
-    EXPECT_EQ(Texts(predpr), (std::vector<std::string>{message + "27-1,27-2, профессия:Токарь",
-                                                       message + "27-1,27-2, профессия:",
-                                                       message + "27-5, профессия:Маляр"}));
+    EXPECT_EQ(Texts(enterprise), (std::vector<std::string>{message + "27-1,27-2, профессия:Токарь",
+                                                           message + "27-1,27-2, профессия:",
+                                                           message + "27-5, профессия:Маляр"}));
     // The comma position created nothing; the valid one did; the missing count
     // added nothing but its (empty) profession.
-    ASSERT_EQ(predpr.ShtatRasp.size(), 1u);
-    EXPECT_EQ(predpr.ShtatRasp[0]->KolShtat, 1);
-    EXPECT_EQ(predpr.ShtatRasp[0]->KolRabDay, 365);
-    EXPECT_EQ(predpr.ShtatRasp[0]->Professia, "");
+    ASSERT_EQ(enterprise.positions.size(), 1u);
+    EXPECT_EQ(enterprise.positions[0]->staffCount, 1);
+    EXPECT_EQ(enterprise.positions[0]->staffingDays, 365);
+    EXPECT_EQ(enterprise.positions[0]->profession, "");
 }
 
 TEST_F(ListReaderTest, PositionsEndedBeforeTheYearArePassedOver) {
@@ -280,14 +282,15 @@ TEST_F(ListReaderTest, PositionsEndedBeforeTheYearArePassedOver) {
                        "X",
                        "1",
                        "Слесарь"};
-    TPredpr& predpr = ReadBody(Subdivision(kNamedList + Position(ended)));
-    EXPECT_TRUE(predpr.ShtatRasp.empty());
-    EXPECT_TRUE(predpr.Errors.empty());
+    Enterprise& enterprise = ReadBody(Subdivision(kNamedList + Position(ended)));
+    EXPECT_TRUE(enterprise.positions.empty());
+    EXPECT_TRUE(enterprise.messages.empty());
 
-    TPredpr& read = ReadBody(Subdivision(kNamedList + Position(ended) + Position(endsOnFirstDay)));
-    ASSERT_EQ(read.ShtatRasp.size(), 1u);
-    EXPECT_EQ(read.ShtatRasp[0]->KolRabDay, 1);
-    EXPECT_EQ(read.ShtatRasp[0]->Professia, "Слесарь");
+    Enterprise& read =
+        ReadBody(Subdivision(kNamedList + Position(ended) + Position(endsOnFirstDay)));
+    ASSERT_EQ(read.positions.size(), 1u);
+    EXPECT_EQ(read.positions[0]->staffingDays, 1);
+    EXPECT_EQ(read.positions[0]->profession, "Слесарь");
 }
 
 // --- Subdivisions -----------------------------------------------------------
@@ -322,9 +325,9 @@ TEST_F(ListReaderTest, SubdivisionsWithoutNamedListsAreCounted) {
 TEST_F(ListReaderTest, OnlyTheFirstNamedListOfASubdivisionIsRead) {
     const std::string second =
         El("ПоименныйСписок", {}, El("Работник", Attr("СтраховойНомер", "999-999-999 99")));
-    TPredpr& predpr = ReadBody(Subdivision(kNamedList + second));
-    ASSERT_EQ(predpr.LgotnikiPerech.size(), 1u);
-    EXPECT_EQ(predpr.LgotnikiPerech[0]->StrahNomer, "123-456-789 01");
+    Enterprise& enterprise = ReadBody(Subdivision(kNamedList + second));
+    ASSERT_EQ(enterprise.beneficiaries.size(), 1u);
+    EXPECT_EQ(enterprise.beneficiaries[0]->insuranceNumber, "123-456-789 01");
 }
 
 // --- Enterprise elements and the order of reading ---------------------------
@@ -333,16 +336,16 @@ TEST_F(ListReaderTest, EveryEnterpriseElementWithTheNumberIsRead) {
     const std::string season =
         El("ОтопительныйСезон", Attr("ДатаНач", "01.01.2010") + Attr("ДатаКон", "31.01.2010"));
     const std::string positions = Subdivision(kNamedList + Position({}));
-    const std::string document =
-        ListDocument(InitialList(Enterprise(season + positions)) +
-                     InitialList(Enterprise(season + positions, "087-001-000002")) +
-                     El("Перечень", Attr("Тип", "КОРРЕКТИРУЮЩИЙ"), Enterprise(season + positions)) +
-                     // A number written with other separators is another number.
-                     InitialList(Enterprise(season + positions, "087 001 000001")));
-    TPredpr& predpr = Read(document);
-    EXPECT_EQ(predpr.DaysOtop, 62);
-    ASSERT_EQ(predpr.ShtatRasp.size(), 1u);
-    EXPECT_EQ(predpr.ShtatRasp[0]->KolShtat, 2);
+    const std::string document = ListDocument(
+        InitialList(EnterpriseElement(season + positions)) +
+        InitialList(EnterpriseElement(season + positions, "087-001-000002")) +
+        El("Перечень", Attr("Тип", "КОРРЕКТИРУЮЩИЙ"), EnterpriseElement(season + positions)) +
+        // A number written with other separators is another number.
+        InitialList(EnterpriseElement(season + positions, "087 001 000001")));
+    Enterprise& enterprise = Read(document);
+    EXPECT_EQ(enterprise.heatingDays, 62);
+    ASSERT_EQ(enterprise.positions.size(), 1u);
+    EXPECT_EQ(enterprise.positions[0]->staffCount, 2);
 }
 
 TEST_F(ListReaderTest, MessagesComeInDocumentOrder) {
@@ -352,9 +355,9 @@ TEST_F(ListReaderTest, MessagesComeInDocumentOrder) {
                                    Attr("СтраховойНомер", "123-456-789 01") +
                                        Attr("Фамилия", "Иванов") + Attr("Имя", "Иван"),
                                    El("ПериодРаботы", Attr("ДатаНач", "01.01.2010"))));
-    TPredpr& predpr = ReadBody(Subdivision(Position(comma) + list) + Subdivision("") +
-                               El("ОтопительныйСезон", Attr("ДатаНач", "01.01.2009")));
-    const std::vector<std::string> texts = Texts(predpr);
+    Enterprise& enterprise = ReadBody(Subdivision(Position(comma) + list) + Subdivision("") +
+                                      El("ОтопительныйСезон", Attr("ДатаНач", "01.01.2009")));
+    const std::vector<std::string> texts = Texts(enterprise);
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[0].rfind("blue: Неверно указан год начала", 0), 0u);
     EXPECT_EQ(texts[1].rfind("red: Ошибка заполнения одного из полей", 0), 0u);
@@ -365,31 +368,31 @@ TEST_F(ListReaderTest, MessagesComeInDocumentOrder) {
 TEST_F(ListReaderTest, IndividualDataAreReadOnlyAfterTheList) {
     const std::string missingIs = (dir_.Path() / "missing-is.xml").string();
     WriteFile(dir_.Path() / "perech.xml",
-              ListDocument(InitialList(Enterprise(Subdivision(kNamedList + Position({}))))));
+              ListDocument(InitialList(EnterpriseElement(Subdivision(kNamedList + Position({}))))));
 
     EnterpriseList enterprises;
-    auto withoutList = std::make_unique<TPredpr>();
-    withoutList->RegNum = kRegNum;
-    withoutList->FilesIS = {missingIs};
+    auto withoutList = std::make_unique<Enterprise>();
+    withoutList->registrationNumber = kRegNum;
+    withoutList->individualDataFiles = {missingIs};
     enterprises.push_back(std::move(withoutList));
-    auto withList = std::make_unique<TPredpr>();
-    withList->RegNum = kRegNum;
-    withList->FilePerech = (dir_.Path() / "perech.xml").string();
-    withList->FilesIS = {missingIs};
+    auto withList = std::make_unique<Enterprise>();
+    withList->registrationNumber = kRegNum;
+    withList->listFile = (dir_.Path() / "perech.xml").string();
+    withList->individualDataFiles = {missingIs};
     enterprises.push_back(std::move(withList));
 
     // The enterprise without a List is passed over whole, its individual data
     // included; the other reads its List and then fails on its individual data.
     try {
-        ReadPerech(enterprises, 2010);
+        ReadEnterprises(enterprises, 2010);
         ADD_FAILURE() << "the individual data were not read";
     } catch (const RunFailure& failure) {
         EXPECT_NE(std::string(failure.what()).find(missingIs), std::string::npos) << failure.what();
     }
-    EXPECT_TRUE(enterprises[0]->ShtatRasp.empty());
-    EXPECT_TRUE(enterprises[0]->LgotnikiPerech.empty());
-    EXPECT_EQ(enterprises[1]->ShtatRasp.size(), 1u);
-    EXPECT_EQ(enterprises[1]->LgotnikiPerech.size(), 1u);
+    EXPECT_TRUE(enterprises[0]->positions.empty());
+    EXPECT_TRUE(enterprises[0]->beneficiaries.empty());
+    EXPECT_EQ(enterprises[1]->positions.size(), 1u);
+    EXPECT_EQ(enterprises[1]->beneficiaries.size(), 1u);
 }
 
 // --- Failures ---------------------------------------------------------------
@@ -400,7 +403,9 @@ TEST_F(ListReaderTest, FailuresNameTheFileTheItemAndTheValue) {
         std::string document;
         std::vector<std::string> named;
     };
-    auto body = [](const std::string& b) { return ListDocument(InitialList(Enterprise(b))); };
+    auto body = [](const std::string& b) {
+        return ListDocument(InitialList(EnterpriseElement(b)));
+    };
     auto worker = [](const std::string& attrs, const std::string& periods = {}) {
         return Subdivision(El("ПоименныйСписок", {}, El("Работник", attrs, periods)));
     };
@@ -427,7 +432,7 @@ TEST_F(ListReaderTest, FailuresNameTheFileTheItemAndTheValue) {
          body(Subdivision(Position({Attr("ДатаКон", "31.12.2010")}))),
          {"Позиция №1", "ДатаНач"}},
         {"enterprise without a number",
-         ListDocument(InitialList(Enterprise("")) + El("Перечень", {}, El("Предприятие"))),
+         ListDocument(InitialList(EnterpriseElement("")) + El("Перечень", {}, El("Предприятие"))),
          {"Предприятие №2", "РегНомер"}},
         {"worker without an insurance number",
          body(worker(Attr("Фамилия", "Иванов"))),
@@ -456,12 +461,12 @@ TEST_F(ListReaderTest, FailuresNameTheFileTheItemAndTheValue) {
 
 TEST_F(ListReaderTest, ListFileThatIsGoneEndsTheRun) {
     EnterpriseList enterprises;
-    auto predpr = std::make_unique<TPredpr>();
-    predpr->RegNum = kRegNum;
-    predpr->FilePerech = (dir_.Path() / "gone.xml").string();
-    enterprises.push_back(std::move(predpr));
+    auto enterprise = std::make_unique<Enterprise>();
+    enterprise->registrationNumber = kRegNum;
+    enterprise->listFile = (dir_.Path() / "gone.xml").string();
+    enterprises.push_back(std::move(enterprise));
     try {
-        ReadPerech(enterprises, 2010);
+        ReadEnterprises(enterprises, 2010);
         ADD_FAILURE() << "no failure";
     } catch (const RunFailure& failure) {
         EXPECT_NE(std::string(failure.what()).find("gone.xml"), std::string::npos);
@@ -473,15 +478,15 @@ TEST_F(ListReaderTest, WhatWasReadBeforeAFailureStays) {
     EXPECT_THROW(ReadBody(El("ОтопительныйСезон", Attr("ДатаНач", "01.01.2009")) +
                           Subdivision(kNamedList + Position({}) + Position(bad))),
                  RunFailure);
-    const TPredpr& predpr = *enterprises_.front();
-    EXPECT_EQ(predpr.Errors.size(), 1u);
-    EXPECT_EQ(predpr.ShtatRasp.size(), 1u);
-    EXPECT_EQ(predpr.LgotnikiPerech.size(), 1u);
+    const Enterprise& enterprise = *enterprises_.front();
+    EXPECT_EQ(enterprise.messages.size(), 1u);
+    EXPECT_EQ(enterprise.positions.size(), 1u);
+    EXPECT_EQ(enterprise.beneficiaries.size(), 1u);
 }
 
 // --- Basis text -------------------------------------------------------------
 
-TEST(JoinOsnLgotTest, DistinctCodesSortedIgnoringLetterCase) {
+TEST(JoinBasisCodesTest, DistinctCodesSortedIgnoringLetterCase) {
     struct Case {
         std::vector<std::string> codes;
         std::string joined;
@@ -501,7 +506,7 @@ TEST(JoinOsnLgotTest, DistinctCodesSortedIgnoringLetterCase) {
         // Other children are no part of the basis.
         content += El("ПозицияСписка", {}, "Z");
         XmlDocument document = ParseXmlBytes(El("Позиция", {}, content));
-        EXPECT_EQ(JoinOsnLgot(document.Root()), c.joined) << c.joined;
+        EXPECT_EQ(JoinBasisCodes(document.Root()), c.joined) << c.joined;
     }
 }
 

@@ -153,20 +153,20 @@ TEST(ErrorPages, NoFilesAndNoSuitableFilesPagesAreWrittenExactly) {
 }
 
 TEST(ErrorPages, RepeatedNumberPageListsEveryRecordEscaped) {
-    TError_RegNum first;
-    first.ZlPachka = "PACK-2";
-    first.ZlNomerVPachke = "7";
-    first.ZlFamilia = "Иванов";
-    first.ZlImya = "Иван";
-    first.ZlOtchestvo = "";
-    first.StrahNomer = "123-456-789 00";
-    first.LgotPachka = "PACK-1";
-    first.LgotNomerVPachke = "3";
-    first.LgotFamilia = "ИВАНОВ";
-    first.LgotImya = "ИВАН";
-    first.LgotOtchestvo = "ИВАНОВИЧ";
-    TError_RegNum second = first;
-    second.ZlFamilia = "<i>Петров</i> & Ко";
+    RepeatedNumber first;
+    first.laterPack = "PACK-2";
+    first.laterNumberInPack = "7";
+    first.laterSurname = "Иванов";
+    first.laterFirstName = "Иван";
+    first.laterPatronymic = "";
+    first.insuranceNumber = "123-456-789 00";
+    first.earlierPack = "PACK-1";
+    first.earlierNumberInPack = "3";
+    first.earlierSurname = "ИВАНОВ";
+    first.earlierFirstName = "ИВАН";
+    first.earlierPatronymic = "ИВАНОВИЧ";
+    RepeatedNumber second = first;
+    second.laterSurname = "<i>Петров</i> & Ко";
     const std::string text = BuildRepeatedNumberPageText(PageKind::KorrPens, "BOUND", "R&D", 2011,
                                                          {first, second}, "05.06.2012");
     Lines body = {
@@ -192,11 +192,11 @@ TEST(ErrorPages, RepeatedNumberPageListsEveryRecordEscaped) {
         "<td>Отчество</td>",
         "</tr>",
     };
-    for (const std::string familia : {"Иванов", "&lt;i&gt;Петров&lt;/i&gt; &amp; Ко"}) {
+    for (const std::string surname : {"Иванов", "&lt;i&gt;Петров&lt;/i&gt; &amp; Ко"}) {
         const Lines row = {"<tr>",
                            "<td>PACK-2</td>",
                            "<td>7</td>",
-                           "<td>" + familia + "</td>",
+                           "<td>" + surname + "</td>",
                            "<td>Иван</td>",
                            "<td></td>",
                            "<td>123-456-789 00</td>",
@@ -218,23 +218,23 @@ TEST(ErrorPages, RepeatedNumberPageListsEveryRecordEscaped) {
     ExpectLines(SplitCrLf(text), Concat({Head("R&amp;D", 2011), params, body, Tail("05.06.2012")}));
 }
 
-TPredpr Enterprise() {
-    TPredpr p;
-    p.NameOrg = "ООО \"Ромашка\"";
-    p.RegNum = "087-001-000001";
-    p.FilePerech = "/list/perech.xml";
-    p.FilesIS = {"/is/a.xml", "/is/b.xml"};
+Enterprise SampleEnterprise() {
+    Enterprise p;
+    p.name = "ООО \"Ромашка\"";
+    p.registrationNumber = "087-001-000001";
+    p.listFile = "/list/perech.xml";
+    p.individualDataFiles = {"/is/a.xml", "/is/b.xml"};
     return p;
 }
 
 TEST(ProtocolFrame, EnterpriseBlockMessagesAndTail) {
-    TPredpr p = Enterprise();
-    p.NameOrg = "<script>alert(1)</script> & Сыновья";
-    p.DoublePerech = true;
-    p.Errors = {{"blue", "Внимание! КОРРЕКТИРУЮЩИЙ тип Перечня! a<b>.xml"},
-                {"green", "не печатается"},
-                {"red", "Ошибка & <ошибка>"}};
-    const std::string text = BuildProtocolText("FACT", "TRUE", p, TVeltran{}, 2010, "31.12.2010");
+    Enterprise p = SampleEnterprise();
+    p.name = "<script>alert(1)</script> & Сыновья";
+    p.secondListFound = true;
+    p.messages = {{MessageLevel::Warning, "Внимание! КОРРЕКТИРУЮЩИЙ тип Перечня! a<b>.xml"},
+                  {MessageLevel::Error, "Ошибка & <ошибка>"}};
+    const std::string text =
+        BuildProtocolText("FACT", "TRUE", p, ReconciliationResult{}, 2010, "31.12.2010");
     const Lines expected = Concat({
         Head("087-001-000001", 2010),
         {
@@ -256,10 +256,11 @@ TEST(ProtocolFrame, EnterpriseBlockMessagesAndTail) {
 }
 
 TEST(ProtocolFrame, MissingInputsAndInitialData) {
-    TPredpr p = Enterprise();
-    p.FilesIS.clear();
-    p.FilePerech.clear();
-    const std::string text = BuildProtocolText("BOUND", "FALSE", p, TVeltran{}, 2009, "01.02.2010");
+    Enterprise p = SampleEnterprise();
+    p.individualDataFiles.clear();
+    p.listFile.clear();
+    const std::string text =
+        BuildProtocolText("BOUND", "FALSE", p, ReconciliationResult{}, 2009, "01.02.2010");
     const Lines expected = Concat({
         Head("087-001-000001", 2009),
         {
@@ -280,10 +281,10 @@ TEST(ProtocolFrame, MissingInputsAndInitialData) {
 
 TEST(WriteProtocol, WritesWindows1251WithReferencesForOtherCharacters) {
     test::TempDir dir;
-    TPredpr p = Enterprise();
-    p.NameOrg = "ТОО Әлем";
+    Enterprise p = SampleEnterprise();
+    p.name = "ТОО Әлем";
     const std::string name =
-        WriteProtocol("BOUND", "FALSE", p, TVeltran{}, dir.Path().string(), 2010);
+        WriteProtocol("BOUND", "FALSE", p, ReconciliationResult{}, dir.Path().string(), 2010);
     EXPECT_EQ(name, "VELTRAN-2010-REGNO-087-001-000001.html");
     const std::string bytes = test::ReadFile(dir.Path() / name);
     EXPECT_NE(bytes.find(test::ToWindows1251("Страхователь: <b>ТОО ") + "&#1240;" +
@@ -335,7 +336,8 @@ TEST(WriteProtocol, UnwritableDirectoryEndsTheRunNamingTheFile) {
         const std::string expectedPath =
             (protocolDir / "VELTRAN-2010-REGNO-087-001-000001.html").string();
         try {
-            WriteProtocol("BOUND", "FALSE", Enterprise(), TVeltran{}, protocolDir.string(), 2010);
+            WriteProtocol("BOUND", "FALSE", SampleEnterprise(), ReconciliationResult{},
+                          protocolDir.string(), 2010);
             ADD_FAILURE() << "no failure";
         } catch (const RunFailure& e) {
             EXPECT_NE(std::string(e.what()).find(expectedPath), std::string::npos) << e.what();

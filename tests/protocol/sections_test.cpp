@@ -33,18 +33,18 @@ Lines Row(std::initializer_list<std::string> cells) {
 
 // An enterprise whose inputs were all found, so that the no-errors line can
 // appear; without individual-data files it never does.
-TPredpr CompleteEnterprise() {
-    TPredpr p;
-    p.RegNum = "087-001-000001";
-    p.FilePerech = "perech.xml";
-    p.FilesIS = {"a.xml"};
+Enterprise CompleteEnterprise() {
+    Enterprise p;
+    p.registrationNumber = "087-001-000001";
+    p.listFile = "perech.xml";
+    p.individualDataFiles = {"a.xml"};
     return p;
 }
 
-Lines Sections(const std::string& periodMode, const TVeltran& result,
-               const TPredpr& predpr = TPredpr{}) {
+Lines Sections(const std::string& periodMode, const ReconciliationResult& result,
+               const Enterprise& enterprise = Enterprise{}) {
     ProtocolText out;
-    WriteSections(out, periodMode, predpr, result);
+    WriteSections(out, periodMode, enterprise, result);
     return SplitCrLf(out.Utf8());
 }
 
@@ -57,20 +57,20 @@ Lines Outline(const Lines& lines) {
     return outline;
 }
 
-std::unique_ptr<TWorkPeriod> Period(int m1, int d1, int m2, int d2, std::string osn,
-                                    std::string poz) {
-    auto p = std::make_unique<TWorkPeriod>();
-    p->DateBeg = MakeDate(2010, m1, d1);
-    p->DateEnd = MakeDate(2010, m2, d2);
-    p->OsnLgot = std::move(osn);
-    p->PozSpiska = std::move(poz);
+std::unique_ptr<WorkPeriod> Period(int m1, int d1, int m2, int d2, std::string osn,
+                                   std::string poz) {
+    auto p = std::make_unique<WorkPeriod>();
+    p->start = MakeDate(2010, m1, d1);
+    p->end = MakeDate(2010, m2, d2);
+    p->basis = std::move(osn);
+    p->positionCode = std::move(poz);
     return p;
 }
 
 TEST(DayCountSection, PrintsEveryPositionWithItsNumbers) {
-    TVeltran r;
-    r.DayCountErrors.push_back({"27-1", "1010100а-1753а", 240, 245.5, 5.5, 1.5, 3});
-    r.DayCountErrors.push_back({"27-ПД&", "", 100, 101, 1, 1, 1});
+    ReconciliationResult r;
+    r.dayCountErrors.push_back({"27-1", "1010100а-1753а", 240, 245.5, 5.5, 1.5, 3});
+    r.dayCountErrors.push_back({"27-ПД&", "", 100, 101, 1, 1, 1});
     ExpectLines(
         Sections("BOUND", r),
         Concat({{
@@ -102,9 +102,9 @@ TEST(DayCountSection, PrintsEveryPositionWithItsNumbers) {
 }
 
 TEST(MissingPositionsSection, IsNumberedAfterThePrintedSections) {
-    TVeltran r;
-    r.MissingPositions.push_back({"PACK<1>", 12, "111-222-333 44", "ИВАНОВ И.И.", "27-1", "X1"});
-    r.MissingPositions.push_back({"PACK-1", 13, "111-222-333 45", "ПЕТРОВ П.", "27-2", ""});
+    ReconciliationResult r;
+    r.missingPositions.push_back({"PACK<1>", 12, "111-222-333 44", "ИВАНОВ И.И.", "27-1", "X1"});
+    r.missingPositions.push_back({"PACK-1", 13, "111-222-333 45", "ПЕТРОВ П.", "27-2", ""});
     ExpectLines(
         Sections("BOUND", r),
         Concat({{
@@ -131,7 +131,7 @@ TEST(MissingPositionsSection, IsNumberedAfterThePrintedSections) {
                     "<br/>",
                 }}));
 
-    r.DayCountErrors.push_back({"27-1", "", 1, 2, 1, 1, 1});
+    r.dayCountErrors.push_back({"27-1", "", 1, 2, 1, 1, 1});
     ExpectLines(Outline(Sections("BOUND", r)),
                 {R"(<h3 style="text-align:center">1. Сверка на количество дней занятости</h3>)",
                  "Таблица 1.1 <b>Превышение количества рабочих дней в ИС по отношению к "
@@ -164,18 +164,18 @@ Lines PeriodCells(const std::string& beg, const std::string& end, const std::str
 }
 
 TEST(PersonTables, PersonCellsSpanTheirPeriodsAndAtLeastOneRow) {
-    std::vector<std::unique_ptr<TWorkPeriod>> periods;
+    std::vector<std::unique_ptr<WorkPeriod>> periods;
     periods.push_back(Period(1, 1, 3, 31, "27-1", "1010100А-1753А"));
     periods.push_back(Period(4, 1, 6, 30, "27-2", ""));
     periods.push_back(Period(7, 1, 12, 31, "28-ПДРК", "X"));
 
-    TVeltran r;
-    TRezStrahOsnKod three{"PACK-1", "<script>alert(1)</script> & Co", 5, "111-222-333 44", {}};
-    for (const auto& p : periods) three.Periods.push_back(p.get());
-    TRezStrahOsnKod none{"PACK-1", "ПЕТРОВ П.", 6, "111-222-333 45", {}};
-    r.PersonsNotInNamedList = {three, none};
-    TRezStrahOsnKod listed{"", "СИДОРОВ С.С.", 0, "111-222-333 46", {periods[1].get()}};
-    r.PersonsNotInIs = {listed, none};
+    ReconciliationResult r;
+    UnmatchedPerson three{"PACK-1", "<script>alert(1)</script> & Co", 5, "111-222-333 44", {}};
+    for (const auto& p : periods) three.periods.push_back(p.get());
+    UnmatchedPerson none{"PACK-1", "ПЕТРОВ П.", 6, "111-222-333 45", {}};
+    r.personsNotInNamedList = {three, none};
+    UnmatchedPerson listed{"", "СИДОРОВ С.С.", 0, "111-222-333 46", {periods[1].get()}};
+    r.personsNotInIndividualData = {listed, none};
 
     ExpectLines(
         Sections("FACT", r),
@@ -217,7 +217,7 @@ TEST(PersonTables, PersonCellsSpanTheirPeriodsAndAtLeastOneRow) {
         }));
 
     // Alone, the beneficiary table takes the first number.
-    r.PersonsNotInNamedList.clear();
+    r.personsNotInNamedList.clear();
     ExpectLines(Outline(Sections("FACT", r)),
                 {R"(<h3 style="text-align:center">1. Сверка ИС и поименного списка к Перечню</h3>)",
                  "Таблица 1.1<b> ЗЛ, указанные в поименном списке к Перечню, но отсутствующие в "
@@ -225,8 +225,8 @@ TEST(PersonTables, PersonCellsSpanTheirPeriodsAndAtLeastOneRow) {
 }
 
 TEST(NameMismatchTable, PrintsBothSidesNames) {
-    TVeltran r;
-    r.NameMismatches.push_back(
+    ReconciliationResult r;
+    r.nameMismatches.push_back(
         {"PACK-1", "111-222-333 44", 5, "ИВАНОВ", "ИВАН", "ПЕТРОВ", "", "ИВАНОВИЧ", "ПЁТР"});
     ExpectLines(
         Sections("BOUND", r),
@@ -245,22 +245,24 @@ TEST(NameMismatchTable, PrintsBothSidesNames) {
 }
 
 // One finding in each of the four period collections.
-TVeltran PeriodFindings() {
-    TVeltran r;
-    r.BasisCodeMismatches.push_back({"PACK-1", "111-222-333 44", 5, "ИВАНОВ И.И.", "27-1", "B", "A",
+ReconciliationResult PeriodFindings() {
+    ReconciliationResult r;
+    r.basisCodeMismatches.push_back({"PACK-1", "111-222-333 44", 5, "ИВАНОВ И.И.", "27-1", "B", "A",
                                      "27-2", MakeDate(2010, 1, 1), MakeDate(2010, 3, 31)});
-    r.BoundaryMismatches.push_back({"PACK-1", "ИВАНОВ И.И.", 5, "01.01.2010", "111-222-333 44",
+    r.boundaryMismatches.push_back({"PACK-1", "ИВАНОВ И.И.", 5, "01.01.2010", "111-222-333 44",
                                     "30.06.2010", "31.03.2010", "01.02.2010", "27-1", "A"});
-    r.FactPeriodsNotInNamedList.push_back({"PACK-1", "ИВАНОВ И.И.", 5, "01.01.2010",
-                                           "111-222-333 44", "31.03.2010", "27-1", "A", 0.5, "2",
-                                           "0"});
-    r.FactPeriodsNotInNamedList.push_back({"PACK-1", "ИВАНОВ И.И.", 5, "01.04.2010",
-                                           "111-222-333 44", "30.04.2010", "27-1", "A", 0, "0",
-                                           "0"});
-    r.FactPeriodsNotInIs.push_back({"", "ИВАНОВ И.И.", 0, "01.05.2010", "111-222-333 44",
-                                    "31.05.2010", "27-1", "", 1, "0", "15"});
-    r.FactPeriodsNotInIs.push_back({"", "ИВАНОВ И.И.", 0, "01.06.2010", "111-222-333 44",
-                                    "30.06.2010", "27-1", "", 1.25, "3", "12"});
+    r.actualPeriodsNotInNamedList.push_back({"PACK-1", "ИВАНОВ И.И.", 5, "01.01.2010",
+                                             "111-222-333 44", "31.03.2010", "27-1", "A", 0.5, "2",
+                                             "0"});
+    r.actualPeriodsNotInNamedList.push_back({"PACK-1", "ИВАНОВ И.И.", 5, "01.04.2010",
+                                             "111-222-333 44", "30.04.2010", "27-1", "A", 0, "0",
+                                             "0"});
+    r.actualPeriodsNotInIndividualData.push_back({"", "ИВАНОВ И.И.", 0, "01.05.2010",
+                                                  "111-222-333 44", "31.05.2010", "27-1", "", 1,
+                                                  "0", "15"});
+    r.actualPeriodsNotInIndividualData.push_back({"", "ИВАНОВ И.И.", 0, "01.06.2010",
+                                                  "111-222-333 44", "30.06.2010", "27-1", "", 1.25,
+                                                  "3", "12"});
     return r;
 }
 
@@ -350,14 +352,14 @@ TEST(PeriodTables, FactModePrintsBasisAndActualPeriodTables) {
 }
 
 TEST(PeriodTables, FindingsOfTheOtherModeAloneLeaveTheSectionOut) {
-    TVeltran r;
-    r.BoundaryMismatches = PeriodFindings().BoundaryMismatches;
+    ReconciliationResult r;
+    r.boundaryMismatches = PeriodFindings().boundaryMismatches;
     EXPECT_TRUE(Sections("FACT", r).empty());
     // Not errors in this mode, so the enterprise has none.
     ExpectLines(Sections("FACT", r, CompleteEnterprise()), {"<h3>Ошибок нет</h3>"});
 
-    TVeltran f;
-    f.FactPeriodsNotInIs = PeriodFindings().FactPeriodsNotInIs;
+    ReconciliationResult f;
+    f.actualPeriodsNotInIndividualData = PeriodFindings().actualPeriodsNotInIndividualData;
     EXPECT_TRUE(Sections("BOUND", f).empty());
 }
 
@@ -373,17 +375,17 @@ Lines WorkedMissingTable(const std::string& caption, const std::string& workedHe
          {"</table>", total}});
 }
 
-TWarErrOtrabotka WorkedMissing() {
+WorkedTimeMissing WorkedMissing() {
     return {"111-222-333 44", "ИВАНОВ И.И.", "27-1", "A", "3 мес., 0 дн.", "01.01.2010-31.03.2010"};
 }
 
 TEST(RateAndWorkedTables, PrintedWithoutTrailingBreaks) {
-    TVeltran r;
-    r.RateMismatches.push_back({"PACK-1", "ИВАНОВ И.И.", 5, "0.5", "111-222-333 44", "0.25"});
-    r.WorkedTimeMismatches.push_back(
+    ReconciliationResult r;
+    r.rateMismatches.push_back({"PACK-1", "ИВАНОВ И.И.", 5, "0.5", "111-222-333 44", "0.25"});
+    r.workedTimeMismatches.push_back(
         {"111-222-333 44", "ИВАНОВ И.И.", "27-1", "A", "2 мес., 30 дн.", "3 мес., 0 дн."});
-    r.WorkedMissingInIsErrors.push_back(WorkedMissing());
-    r.WorkedMissingInNamedListErrors.push_back(WorkedMissing());
+    r.workedMissingInIndividualDataErrors.push_back(WorkedMissing());
+    r.workedMissingInNamedListErrors.push_back(WorkedMissing());
     const std::string red1 = R"(<div style="color:red"><b>ИТОГО ОШИБОК: 1</b></div>)";
     ExpectLines(
         Sections("BOUND", r),
@@ -411,18 +413,19 @@ TEST(RateAndWorkedTables, PrintedWithoutTrailingBreaks) {
 }
 
 TEST(WarningsSection, PrintsEveryWarningTableInBlue) {
-    TPredpr p;  // no individual-data files: no no-errors line
-    TWarning_28PDRK two{"PACK-1", "ИВАНОВ И.И.", 5, "111-222-333 44", {}};
-    two.Periods.push_back({MakeDate(2010, 1, 1), MakeDate(2010, 3, 31), "120", "30"});
-    two.Periods.push_back({MakeDate(2010, 1, 1), MakeDate(2010, 3, 31), "<8>", "0"});
-    TWarning_28PDRK none{"PACK-1", "ПЕТРОВ П.", 6, "111-222-333 45", {}};
-    p.Warnings28PDRK = {two, none};
-    p.WarningsDopInfo.push_back({"PACK-1", "5", "ИВАНОВ И.И.", "ДЕТИ", "", "СЕЗОН", "1г. 2м. 3д.",
-                                 "УИК104", "01.01.2010 - 31.01.2010 ", "111-222-333 44"});
-    TVeltran r;
-    r.RateAboveOneWarnings.push_back({"PACK-1", "ИВАНОВ И.И.", 5, "1", "111-222-333 44", "1.5"});
-    r.WorkedMissingInIsWarnings.push_back(WorkedMissing());
-    r.WorkedMissingInNamedListWarnings.push_back(WorkedMissing());
+    Enterprise p;  // no individual-data files: no no-errors line
+    HoursWarning two{"PACK-1", "ИВАНОВ И.И.", 5, "111-222-333 44", {}};
+    two.periods.push_back({MakeDate(2010, 1, 1), MakeDate(2010, 3, 31), "120", "30"});
+    two.periods.push_back({MakeDate(2010, 1, 1), MakeDate(2010, 3, 31), "<8>", "0"});
+    HoursWarning none{"PACK-1", "ПЕТРОВ П.", 6, "111-222-333 45", {}};
+    p.hoursWarnings = {two, none};
+    p.additionalInfoWarnings.push_back({"PACK-1", "5", "ИВАНОВ И.И.", "ДЕТИ", "", "СЕЗОН",
+                                        "1г. 2м. 3д.", "УИК104", "01.01.2010 - 31.01.2010 ",
+                                        "111-222-333 44"});
+    ReconciliationResult r;
+    r.rateAboveOneWarnings.push_back({"PACK-1", "ИВАНОВ И.И.", 5, "1", "111-222-333 44", "1.5"});
+    r.workedMissingInIndividualDataWarnings.push_back(WorkedMissing());
+    r.workedMissingInNamedListWarnings.push_back(WorkedMissing());
     const std::string blue = R"(<div style="color:blue"><b>ИТОГО ПРЕДУПРЕЖДЕНИЙ: )";
     ExpectLines(
         Sections("BOUND", r, p),
@@ -492,20 +495,21 @@ TEST(SectionNumbering, NoErrorsLineAndWarningsAfterIt) {
         "Таблица 1.1<b> В поименном списке ставка больше единицы</b><br/>";
 
     // Nothing found: only the no-errors line.
-    ExpectLines(Sections("BOUND", TVeltran{}, CompleteEnterprise()), {"<h3>Ошибок нет</h3>"});
+    ExpectLines(Sections("BOUND", ReconciliationResult{}, CompleteEnterprise()),
+                {"<h3>Ошибок нет</h3>"});
 
     // A warning only: the no-errors line, then warnings numbered 1.
-    TVeltran rate;
-    rate.RateAboveOneWarnings.push_back({"P", "F", 1, "1", "S", "1.5"});
+    ReconciliationResult rate;
+    rate.rateAboveOneWarnings.push_back({"P", "F", 1, "1", "S", "1.5"});
     ExpectLines(Outline(Sections("FACT", rate, CompleteEnterprise())),
                 {"<h3>Ошибок нет</h3>", warnings1, rateCaption1});
 
     // Errors in the first and the named-list sections, then a 28-ПДРК warning.
-    TVeltran errors;
-    errors.DayCountErrors.push_back({"27-1", "", 1, 2, 1, 1, 1});
-    errors.NameMismatches.push_back({"P", "S", 1, "A", "B", "C", "D", "E", "F"});
-    TPredpr withHours = CompleteEnterprise();
-    withHours.Warnings28PDRK.push_back({"P", "F", 1, "S", {}});
+    ReconciliationResult errors;
+    errors.dayCountErrors.push_back({"27-1", "", 1, 2, 1, 1, 1});
+    errors.nameMismatches.push_back({"P", "S", 1, "A", "B", "C", "D", "E", "F"});
+    Enterprise withHours = CompleteEnterprise();
+    withHours.hoursWarnings.push_back({"P", "F", 1, "S", {}});
     ExpectLines(Outline(Sections("BOUND", errors, withHours)),
                 {R"(<h3 style="text-align:center">1. Сверка на количество дней занятости</h3>)",
                  "Таблица 1.1 <b>Превышение количества рабочих дней в ИС по отношению к "
@@ -519,23 +523,23 @@ TEST(SectionNumbering, NoErrorsLineAndWarningsAfterIt) {
 TEST(SectionNumbering, NoNoErrorsLineWhenTheInputsAreInDoubt) {
     struct Case {
         const char* label;
-        void (*spoil)(TPredpr&);
+        void (*spoil)(Enterprise&);
     };
     const Case cases[] = {
-        {"second List file", [](TPredpr& p) { p.DoublePerech = true; }},
+        {"second List file", [](Enterprise& p) { p.secondListFound = true; }},
         {"blue message",
-         [](TPredpr& p) {
-             p.Errors.push_back({"blue", "Предупреждение."});
+         [](Enterprise& p) {
+             p.messages.push_back({MessageLevel::Warning, "Предупреждение."});
          }},
-        {"no List file", [](TPredpr& p) { p.FilePerech.clear(); }},
-        {"no individual data", [](TPredpr& p) { p.FilesIS.clear(); }},
+        {"no List file", [](Enterprise& p) { p.listFile.clear(); }},
+        {"no individual data", [](Enterprise& p) { p.individualDataFiles.clear(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        TPredpr p = CompleteEnterprise();
+        Enterprise p = CompleteEnterprise();
         c.spoil(p);
-        TVeltran rate;
-        rate.RateAboveOneWarnings.push_back({"P", "F", 1, "1", "S", "1.5"});
+        ReconciliationResult rate;
+        rate.rateAboveOneWarnings.push_back({"P", "F", 1, "1", "S", "1.5"});
         ExpectLines(Outline(Sections("BOUND", rate, p)),
                     {R"(<h3 style="text-align:center">1. Список предупреждений</h3>)",
                      "Таблица 1.1<b> В поименном списке ставка больше единицы</b><br/>"});

@@ -11,73 +11,74 @@
 
 namespace veltran::test {
 
-inline TDate Day(int day, int month, int year = 2010) {
+inline Date Day(int day, int month, int year = 2010) {
     return MakeDate(year, month, day);
 }
 
 struct PeriodSpec {
-    TDate DateBeg = 0;
-    TDate DateEnd = 0;
-    std::string OsnLgot{};
-    std::string PozSpiska{};
-    double Stavka = 1.0;
-    double KolDay = 0;
-    std::int32_t OtrabMes = 0;
-    std::int32_t OtrabDay = 0;
+    Date start = 0;
+    Date end = 0;
+    std::string basis{};
+    std::string positionCode{};
+    double rate = 1.0;
+    double weightedDays = 0;
+    std::int32_t workedMonths = 0;
+    std::int32_t workedDays = 0;
 };
 
-inline std::unique_ptr<TWorkPeriod> MakePeriod(const PeriodSpec& fields) {
-    auto period = std::make_unique<TWorkPeriod>();
-    period->Professia = "ТОКАРЬ";
-    period->DateBeg = fields.DateBeg;
-    period->DateEnd = fields.DateEnd;
-    period->OsnLgot = fields.OsnLgot;
-    period->PozSpiska = fields.PozSpiska;
-    period->Stavka = fields.Stavka;
-    period->KolDay = fields.KolDay;
-    period->OtrabMes = fields.OtrabMes;
-    period->OtrabDay = fields.OtrabDay;
+inline std::unique_ptr<WorkPeriod> MakePeriod(const PeriodSpec& fields) {
+    auto period = std::make_unique<WorkPeriod>();
+    period->profession = "ТОКАРЬ";
+    period->start = fields.start;
+    period->end = fields.end;
+    period->basis = fields.basis;
+    period->positionCode = fields.positionCode;
+    period->rate = fields.rate;
+    period->weightedDays = fields.weightedDays;
+    period->workedMonths = fields.workedMonths;
+    period->workedDays = fields.workedDays;
     return period;
 }
 
 struct PersonSpec {
-    std::string StrahNomer{};
-    std::string Familia = "ИВАНОВ";
-    std::string Imya = "ИВАН";
-    std::string Otchestvo = "ИВАНОВИЧ";
-    std::vector<PeriodSpec> Periods{};
-    std::string Pachka{};
-    std::int32_t NomerVPachke = 0;
+    std::string insuranceNumber{};
+    std::string surname = "ИВАНОВ";
+    std::string firstName = "ИВАН";
+    std::string patronymic = "ИВАНОВИЧ";
+    std::vector<PeriodSpec> periods{};
+    std::string packLabel{};
+    std::int32_t numberInPack = 0;
 };
 
-inline TLgotnik& AddPerson(PersonList& persons, const PersonSpec& fields) {
-    auto person = std::make_unique<TLgotnik>();
-    person->Familia = fields.Familia;
-    person->Imya = fields.Imya;
-    person->Otchestvo = fields.Otchestvo;
-    person->StrahNomer = fields.StrahNomer;
-    person->Pachka = fields.Pachka;
-    person->NomerVPachke = fields.NomerVPachke;
-    for (const auto& period : fields.Periods) person->Periods.push_back(MakePeriod(period));
+inline Person& AddPerson(PersonList& persons, const PersonSpec& fields) {
+    auto person = std::make_unique<Person>();
+    person->surname = fields.surname;
+    person->firstName = fields.firstName;
+    person->patronymic = fields.patronymic;
+    person->insuranceNumber = fields.insuranceNumber;
+    person->packLabel = fields.packLabel;
+    person->numberInPack = fields.numberInPack;
+    for (const auto& period : fields.periods) person->periods.push_back(MakePeriod(period));
     persons.push_back(std::move(person));
     return *persons.back();
 }
 
-inline TShtatRasp& AddPosition(TPredpr& predpr, std::string osnLgot, std::string pozSpiska,
-                               double kolRabDay, double kolShtat = 1) {
-    auto position = std::make_unique<TShtatRasp>();
-    position->OsnLgot = std::move(osnLgot);
-    position->PozSpiska = std::move(pozSpiska);
-    position->KolRabDay = kolRabDay;
-    position->KolShtat = kolShtat;
-    predpr.ShtatRasp.push_back(std::move(position));
-    return *predpr.ShtatRasp.back();
+inline StaffingPosition& AddPosition(Enterprise& enterprise, std::string basis,
+                                     std::string positionCode, double staffingDays,
+                                     double staffCount = 1) {
+    auto position = std::make_unique<StaffingPosition>();
+    position->basis = std::move(basis);
+    position->positionCode = std::move(positionCode);
+    position->staffingDays = staffingDays;
+    position->staffCount = staffCount;
+    enterprise.positions.push_back(std::move(position));
+    return *enterprise.positions.back();
 }
 
 // What the run driver does before Reconcile.
-inline void BuildAllPeriodsByCode(TPredpr& predpr) {
-    for (auto& person : predpr.LgotnikiIS) BuildPeriodsByCode(*person);
-    for (auto& person : predpr.LgotnikiPerech) BuildPeriodsByCode(*person);
+inline void BuildAllPeriodsByCode(Enterprise& enterprise) {
+    for (auto& person : enterprise.insuredPersons) BuildPeriodsByCode(*person);
+    for (auto& person : enterprise.beneficiaries) BuildPeriodsByCode(*person);
 }
 
 }  // namespace veltran::test

@@ -12,104 +12,108 @@ using test::AddPerson;
 using test::Day;
 using test::PeriodSpec;
 
-PeriodSpec Year2010(std::string osnLgot) {
-    return {.DateBeg = Day(1, 1), .DateEnd = Day(31, 12), .OsnLgot = std::move(osnLgot)};
+PeriodSpec Year2010(std::string basis) {
+    return {.start = Day(1, 1), .end = Day(31, 12), .basis = std::move(basis)};
 }
 
 TEST(PersonMatching, NamesCompareJoined) {
     struct Case {
         const char* name;
-        test::PersonSpec isPerson;
+        test::PersonSpec insured;
         test::PersonSpec beneficiary;
         bool mismatch;
     };
     const Case cases[] = {
-        {"same names", {.StrahNomer = "001"}, {.StrahNomer = "001"}, false},
+        {"same names", {.insuranceNumber = "001"}, {.insuranceNumber = "001"}, false},
         {"split differently",
-         {.StrahNomer = "001", .Familia = "ИВАНОВ", .Imya = "ИВАН"},
-         {.StrahNomer = "001", .Familia = "ИВАНО", .Imya = "ВИВАН"},
+         {.insuranceNumber = "001", .surname = "ИВАНОВ", .firstName = "ИВАН"},
+         {.insuranceNumber = "001", .surname = "ИВАНО", .firstName = "ВИВАН"},
          false},
         {"other patronymic",
-         {.StrahNomer = "001"},
-         {.StrahNomer = "001", .Otchestvo = "ПЕТРОВИЧ"},
+         {.insuranceNumber = "001"},
+         {.insuranceNumber = "001", .patronymic = "ПЕТРОВИЧ"},
          true},
-        {"letter case", {.StrahNomer = "001"}, {.StrahNomer = "001", .Imya = "Иван"}, true},
+        {"letter case",
+         {.insuranceNumber = "001"},
+         {.insuranceNumber = "001", .firstName = "Иван"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TPredpr predpr;
-        AddPerson(predpr.LgotnikiIS, c.isPerson);
-        TLgotnik& beneficiary = AddPerson(predpr.LgotnikiPerech, c.beneficiary);
-        TVeltran result;
-        Reconcile(result, predpr, 2010);
-        EXPECT_EQ(result.NameMismatches.size(), c.mismatch ? 1u : 0u);
-        EXPECT_TRUE(beneficiary.InIS);
-        EXPECT_TRUE(result.PersonsNotInNamedList.empty());
-        EXPECT_TRUE(result.PersonsNotInIs.empty());
+        Enterprise enterprise;
+        AddPerson(enterprise.insuredPersons, c.insured);
+        Person& beneficiary = AddPerson(enterprise.beneficiaries, c.beneficiary);
+        ReconciliationResult result;
+        Reconcile(result, enterprise, 2010);
+        EXPECT_EQ(result.nameMismatches.size(), c.mismatch ? 1u : 0u);
+        EXPECT_TRUE(beneficiary.inIndividualData);
+        EXPECT_TRUE(result.personsNotInNamedList.empty());
+        EXPECT_TRUE(result.personsNotInIndividualData.empty());
     }
 }
 
 TEST(PersonMatching, UnmatchedPersonsOnBothSides) {
-    TPredpr predpr;
-    TLgotnik& onlyIs =
-        AddPerson(predpr.LgotnikiIS, {.StrahNomer = "001",
-                                      .Periods = {Year2010("27-1"), Year2010("27-2")},
-                                      .Pachka = "PACK",
-                                      .NomerVPachke = 3});
-    AddPerson(predpr.LgotnikiIS, {.StrahNomer = "002"});
-    AddPerson(predpr.LgotnikiIS, {.StrahNomer = "004"});  // no periods
-    AddPerson(predpr.LgotnikiPerech, {.StrahNomer = "003", .Periods = {Year2010("27-3")}});
-    AddPerson(predpr.LgotnikiPerech, {.StrahNomer = "002"});
-    TLgotnik& onlyList = *predpr.LgotnikiPerech[0];
+    Enterprise enterprise;
+    Person& onlyIs =
+        AddPerson(enterprise.insuredPersons, {.insuranceNumber = "001",
+                                              .periods = {Year2010("27-1"), Year2010("27-2")},
+                                              .packLabel = "PACK",
+                                              .numberInPack = 3});
+    AddPerson(enterprise.insuredPersons, {.insuranceNumber = "002"});
+    AddPerson(enterprise.insuredPersons, {.insuranceNumber = "004"});  // no periods
+    AddPerson(enterprise.beneficiaries, {.insuranceNumber = "003", .periods = {Year2010("27-3")}});
+    AddPerson(enterprise.beneficiaries, {.insuranceNumber = "002"});
+    Person& onlyList = *enterprise.beneficiaries[0];
 
-    TVeltran result;
-    Reconcile(result, predpr, 2010);
+    ReconciliationResult result;
+    Reconcile(result, enterprise, 2010);
 
-    ASSERT_EQ(result.PersonsNotInNamedList.size(), 2u);
-    const TRezStrahOsnKod& first = result.PersonsNotInNamedList[0];
-    EXPECT_EQ(first.StrahNomer, "001");
-    EXPECT_EQ(first.Pachka, "PACK");
-    EXPECT_EQ(first.NomerVPachke, 3);
-    ASSERT_EQ(first.Periods.size(), 2u);
-    EXPECT_EQ(first.Periods[0], onlyIs.Periods[0].get());  // the person's own periods
-    EXPECT_EQ(first.Periods[1], onlyIs.Periods[1].get());
-    EXPECT_EQ(result.PersonsNotInNamedList[1].StrahNomer, "004");
-    EXPECT_TRUE(result.PersonsNotInNamedList[1].Periods.empty());
+    ASSERT_EQ(result.personsNotInNamedList.size(), 2u);
+    const UnmatchedPerson& first = result.personsNotInNamedList[0];
+    EXPECT_EQ(first.insuranceNumber, "001");
+    EXPECT_EQ(first.packLabel, "PACK");
+    EXPECT_EQ(first.numberInPack, 3);
+    ASSERT_EQ(first.periods.size(), 2u);
+    EXPECT_EQ(first.periods[0], onlyIs.periods[0].get());  // the person's own periods
+    EXPECT_EQ(first.periods[1], onlyIs.periods[1].get());
+    EXPECT_EQ(result.personsNotInNamedList[1].insuranceNumber, "004");
+    EXPECT_TRUE(result.personsNotInNamedList[1].periods.empty());
 
-    ASSERT_EQ(result.PersonsNotInIs.size(), 1u);
-    EXPECT_EQ(result.PersonsNotInIs[0].StrahNomer, "003");
-    EXPECT_EQ(result.PersonsNotInIs[0].Pachka, "");
-    ASSERT_EQ(result.PersonsNotInIs[0].Periods.size(), 1u);
-    EXPECT_EQ(result.PersonsNotInIs[0].Periods[0], onlyList.Periods[0].get());
-    EXPECT_FALSE(onlyList.InIS);
+    ASSERT_EQ(result.personsNotInIndividualData.size(), 1u);
+    EXPECT_EQ(result.personsNotInIndividualData[0].insuranceNumber, "003");
+    EXPECT_EQ(result.personsNotInIndividualData[0].packLabel, "");
+    ASSERT_EQ(result.personsNotInIndividualData[0].periods.size(), 1u);
+    EXPECT_EQ(result.personsNotInIndividualData[0].periods[0], onlyList.periods[0].get());
+    EXPECT_FALSE(onlyList.inIndividualData);
 }
 
 TEST(PersonMatching, CorrectiveModeSkipsBeneficiariesWithoutIndividualData) {
-    TPredpr predpr;
-    AddPerson(predpr.LgotnikiIS, {.StrahNomer = "001"});
-    AddPerson(predpr.LgotnikiPerech, {.StrahNomer = "003"});
-    TVeltran result;
-    result.KorrPensMode = true;
-    Reconcile(result, predpr, 2010);
-    EXPECT_TRUE(result.PersonsNotInIs.empty());
-    ASSERT_EQ(result.PersonsNotInNamedList.size(), 1u);
-    EXPECT_EQ(result.PersonsNotInNamedList[0].StrahNomer, "001");
+    Enterprise enterprise;
+    AddPerson(enterprise.insuredPersons, {.insuranceNumber = "001"});
+    AddPerson(enterprise.beneficiaries, {.insuranceNumber = "003"});
+    ReconciliationResult result;
+    result.correctivePensionMode = true;
+    Reconcile(result, enterprise, 2010);
+    EXPECT_TRUE(result.personsNotInIndividualData.empty());
+    ASSERT_EQ(result.personsNotInNamedList.size(), 1u);
+    EXPECT_EQ(result.personsNotInNamedList[0].insuranceNumber, "001");
 }
 
 // The readers never keep a number twice; should it happen, the first
 // beneficiary is the partner, as a front-to-back search would find it.
 TEST(PersonMatching, FirstBeneficiaryOfANumberIsThePartner) {
-    TPredpr predpr;
-    AddPerson(predpr.LgotnikiIS, {.StrahNomer = "001"});
-    TLgotnik& first = AddPerson(predpr.LgotnikiPerech, {.StrahNomer = "001"});
-    TLgotnik& second = AddPerson(predpr.LgotnikiPerech, {.StrahNomer = "001", .Familia = "ПЕТРОВ"});
-    TVeltran result;
-    Reconcile(result, predpr, 2010);
-    EXPECT_TRUE(first.InIS);
-    EXPECT_FALSE(second.InIS);
-    EXPECT_TRUE(result.NameMismatches.empty());
-    ASSERT_EQ(result.PersonsNotInIs.size(), 1u);
-    EXPECT_EQ(result.PersonsNotInIs[0].Fio, "ПЕТРОВ И.И.");
+    Enterprise enterprise;
+    AddPerson(enterprise.insuredPersons, {.insuranceNumber = "001"});
+    Person& first = AddPerson(enterprise.beneficiaries, {.insuranceNumber = "001"});
+    Person& second =
+        AddPerson(enterprise.beneficiaries, {.insuranceNumber = "001", .surname = "ПЕТРОВ"});
+    ReconciliationResult result;
+    Reconcile(result, enterprise, 2010);
+    EXPECT_TRUE(first.inIndividualData);
+    EXPECT_FALSE(second.inIndividualData);
+    EXPECT_TRUE(result.nameMismatches.empty());
+    ASSERT_EQ(result.personsNotInIndividualData.size(), 1u);
+    EXPECT_EQ(result.personsNotInIndividualData[0].shortName, "ПЕТРОВ И.И.");
 }
 
 }  // namespace

@@ -12,42 +12,43 @@ using test::AddPerson;
 using test::Day;
 using test::PeriodSpec;
 
-PeriodSpec Period(TDate beg, TDate end, std::string pozSpiska, double stavka = 1.0,
-                  std::string osnLgot = "27-1") {
-    return {.DateBeg = beg,
-            .DateEnd = end,
-            .OsnLgot = std::move(osnLgot),
-            .PozSpiska = std::move(pozSpiska),
-            .Stavka = stavka};
+PeriodSpec Period(Date beg, Date end, std::string positionCode, double stavka = 1.0,
+                  std::string basis = "27-1") {
+    return {.start = beg,
+            .end = end,
+            .basis = std::move(basis),
+            .positionCode = std::move(positionCode),
+            .rate = stavka};
 }
 
 // One insured person and its beneficiary with the given periods, reconciled as
 // the driver does it.
 struct Pair {
-    TPredpr predpr;
-    TVeltran result;
+    Enterprise enterprise;
+    ReconciliationResult result;
 
     Pair(std::vector<PeriodSpec> isPeriods, std::vector<PeriodSpec> listPeriods, int year = 2010) {
-        AddPerson(predpr.LgotnikiIS, {.StrahNomer = "001",
-                                      .Periods = std::move(isPeriods),
-                                      .Pachka = "PACK",
-                                      .NomerVPachke = 1});
-        AddPerson(predpr.LgotnikiPerech, {.StrahNomer = "001", .Periods = std::move(listPeriods)});
-        test::BuildAllPeriodsByCode(predpr);
-        Reconcile(result, predpr, year);
+        AddPerson(enterprise.insuredPersons, {.insuranceNumber = "001",
+                                              .periods = std::move(isPeriods),
+                                              .packLabel = "PACK",
+                                              .numberInPack = 1});
+        AddPerson(enterprise.beneficiaries,
+                  {.insuranceNumber = "001", .periods = std::move(listPeriods)});
+        test::BuildAllPeriodsByCode(enterprise);
+        Reconcile(result, enterprise, year);
     }
-    TLgotnik& IsPerson() { return *predpr.LgotnikiIS[0]; }
-    TLgotnik& Beneficiary() { return *predpr.LgotnikiPerech[0]; }
+    Person& IsPerson() { return *enterprise.insuredPersons[0]; }
+    Person& Beneficiary() { return *enterprise.beneficiaries[0]; }
 };
 
 // Nothing from any of the three passes nor from the checks of agreeing pairs.
-bool NoComparisonFindings(const TVeltran& r) {
-    return r.BasisCodeMismatches.empty() && r.BoundaryMismatches.empty() &&
-           r.FactPeriodsNotInNamedList.empty() && r.FactPeriodsNotInIs.empty() &&
-           r.RateMismatches.empty() && r.RateAboveOneWarnings.empty() &&
-           r.WorkedTimeMismatches.empty() && r.WorkedMissingInIsErrors.empty() &&
-           r.WorkedMissingInIsWarnings.empty() && r.WorkedMissingInNamedListErrors.empty() &&
-           r.WorkedMissingInNamedListWarnings.empty();
+bool NoComparisonFindings(const ReconciliationResult& r) {
+    return r.basisCodeMismatches.empty() && r.boundaryMismatches.empty() &&
+           r.actualPeriodsNotInNamedList.empty() && r.actualPeriodsNotInIndividualData.empty() &&
+           r.rateMismatches.empty() && r.rateAboveOneWarnings.empty() &&
+           r.workedTimeMismatches.empty() && r.workedMissingInIndividualDataErrors.empty() &&
+           r.workedMissingInIndividualDataWarnings.empty() &&
+           r.workedMissingInNamedListErrors.empty() && r.workedMissingInNamedListWarnings.empty();
 }
 
 TEST(PeriodComparison, SamePeriodsGiveNothing) {
@@ -55,84 +56,85 @@ TEST(PeriodComparison, SamePeriodsGiveNothing) {
                                              Period(Day(1, 4), Day(31, 12), "Y")};
     Pair pair(periods, periods);
     EXPECT_TRUE(NoComparisonFindings(pair.result));
-    for (const auto& entry : pair.IsPerson().PeriodsJoined) EXPECT_TRUE(entry->InCompare);
-    for (const auto& entry : pair.Beneficiary().PeriodsJoined) EXPECT_TRUE(entry->InCompare);
+    for (const auto& entry : pair.IsPerson().joinedPeriods) EXPECT_TRUE(entry->matched);
+    for (const auto& entry : pair.Beneficiary().joinedPeriods) EXPECT_TRUE(entry->matched);
 }
 
 TEST(PeriodComparison, OtherCodeOnTheSameDates) {
     Pair pair({Period(Day(1, 1), Day(31, 12), "X")}, {Period(Day(1, 1), Day(31, 12), "Y")});
-    ASSERT_EQ(pair.result.BasisCodeMismatches.size(), 1u);
-    const TRezLgot_Kod& rez = pair.result.BasisCodeMismatches[0];
-    EXPECT_EQ(rez.PozSpiskaIS, "X");
-    EXPECT_EQ(rez.PozSpiskaPerech, "Y");
-    EXPECT_EQ(rez.DateBeg, Day(1, 1));
-    EXPECT_EQ(rez.DateEnd, Day(31, 12));
-    EXPECT_TRUE(pair.result.BoundaryMismatches.empty());  // the keys differ
-    ASSERT_EQ(pair.result.FactPeriodsNotInNamedList.size(), 1u);
-    EXPECT_EQ(pair.result.FactPeriodsNotInNamedList[0].PozSpiska, "X");
-    ASSERT_EQ(pair.result.FactPeriodsNotInIs.size(), 1u);
-    EXPECT_EQ(pair.result.FactPeriodsNotInIs[0].PozSpiska, "Y");
-    EXPECT_EQ(pair.result.FactPeriodsNotInIs[0].Pachka, "");  // the beneficiary's side
+    ASSERT_EQ(pair.result.basisCodeMismatches.size(), 1u);
+    const BasisCodeMismatch& rez = pair.result.basisCodeMismatches[0];
+    EXPECT_EQ(rez.individualPositionCode, "X");
+    EXPECT_EQ(rez.listPositionCode, "Y");
+    EXPECT_EQ(rez.start, Day(1, 1));
+    EXPECT_EQ(rez.end, Day(31, 12));
+    EXPECT_TRUE(pair.result.boundaryMismatches.empty());  // the keys differ
+    ASSERT_EQ(pair.result.actualPeriodsNotInNamedList.size(), 1u);
+    EXPECT_EQ(pair.result.actualPeriodsNotInNamedList[0].positionCode, "X");
+    ASSERT_EQ(pair.result.actualPeriodsNotInIndividualData.size(), 1u);
+    EXPECT_EQ(pair.result.actualPeriodsNotInIndividualData[0].positionCode, "Y");
+    EXPECT_EQ(pair.result.actualPeriodsNotInIndividualData[0].packLabel,
+              "");  // the beneficiary's side
 }
 
 TEST(PeriodComparison, ExactTwinSilencesTheOtherCodes) {
     // The named list holds the same dates under Y, X and Z; X is the exact
     // twin, so Y and Z are not reported, and X goes through the worked check.
-    Pair withTwin({{.DateBeg = Day(1, 1),
-                    .DateEnd = Day(31, 12),
-                    .OsnLgot = "27-1",
-                    .PozSpiska = "X",
-                    .OtrabMes = 3}},
+    Pair withTwin({{.start = Day(1, 1),
+                    .end = Day(31, 12),
+                    .basis = "27-1",
+                    .positionCode = "X",
+                    .workedMonths = 3}},
                   {Period(Day(1, 1), Day(31, 12), "Y"),
-                   {.DateBeg = Day(1, 1),
-                    .DateEnd = Day(31, 12),
-                    .OsnLgot = "27-1",
-                    .PozSpiska = "X",
-                    .OtrabMes = 2},
+                   {.start = Day(1, 1),
+                    .end = Day(31, 12),
+                    .basis = "27-1",
+                    .positionCode = "X",
+                    .workedMonths = 2},
                    Period(Day(1, 1), Day(31, 12), "Z")});
-    EXPECT_TRUE(withTwin.result.BasisCodeMismatches.empty());
-    EXPECT_EQ(withTwin.result.WorkedTimeMismatches.size(), 1u);
+    EXPECT_TRUE(withTwin.result.basisCodeMismatches.empty());
+    EXPECT_EQ(withTwin.result.workedTimeMismatches.size(), 1u);
 
     // Without the twin each period of other code on the same dates is a record.
     Pair withoutTwin({Period(Day(1, 1), Day(31, 12), "X")},
                      {Period(Day(1, 1), Day(31, 12), "Y"), Period(Day(1, 1), Day(30, 6), "X"),
                       Period(Day(1, 1), Day(31, 12), "Z")});
-    ASSERT_EQ(withoutTwin.result.BasisCodeMismatches.size(), 2u);
-    EXPECT_EQ(withoutTwin.result.BasisCodeMismatches[0].PozSpiskaPerech, "Y");
-    EXPECT_EQ(withoutTwin.result.BasisCodeMismatches[1].PozSpiskaPerech, "Z");
+    ASSERT_EQ(withoutTwin.result.basisCodeMismatches.size(), 2u);
+    EXPECT_EQ(withoutTwin.result.basisCodeMismatches[0].listPositionCode, "Y");
+    EXPECT_EQ(withoutTwin.result.basisCodeMismatches[1].listPositionCode, "Z");
 
     // A twin must match the basis too, not only the code.
     Pair otherBasis({Period(Day(1, 1), Day(31, 12), "X", 1.0, "27-1")},
                     {Period(Day(1, 1), Day(31, 12), "Y", 1.0, "27-1"),
                      Period(Day(1, 1), Day(31, 12), "X", 1.0, "27-2")});
-    EXPECT_EQ(otherBasis.result.BasisCodeMismatches.size(), 2u);
+    EXPECT_EQ(otherBasis.result.basisCodeMismatches.size(), 2u);
 }
 
 TEST(PeriodComparison, BoundariesPerBasisAndCode) {
     Pair pair({Period(Day(1, 1), Day(30, 6), "X")}, {Period(Day(1, 1), Day(31, 5), "X")});
-    ASSERT_EQ(pair.result.BoundaryMismatches.size(), 1u);
-    const TRezPeriod& rez = pair.result.BoundaryMismatches[0];
-    EXPECT_EQ(rez.DateBegIS, "01.01.2010");
-    EXPECT_EQ(rez.DateEndIS, "30.06.2010");
-    EXPECT_EQ(rez.DateBegPerech, "01.01.2010");
-    EXPECT_EQ(rez.DateEndPerech, "31.05.2010");
-    EXPECT_EQ(rez.PozSpiska, "X");
-    EXPECT_EQ(pair.result.FactPeriodsNotInNamedList.size(), 1u);
-    EXPECT_EQ(pair.result.FactPeriodsNotInIs.size(), 1u);
-    EXPECT_TRUE(pair.result.BasisCodeMismatches.empty());  // other dates: nothing in pass 1
+    ASSERT_EQ(pair.result.boundaryMismatches.size(), 1u);
+    const BoundaryMismatch& rez = pair.result.boundaryMismatches[0];
+    EXPECT_EQ(rez.individualStart, "01.01.2010");
+    EXPECT_EQ(rez.individualEnd, "30.06.2010");
+    EXPECT_EQ(rez.listStart, "01.01.2010");
+    EXPECT_EQ(rez.listEnd, "31.05.2010");
+    EXPECT_EQ(rez.positionCode, "X");
+    EXPECT_EQ(pair.result.actualPeriodsNotInNamedList.size(), 1u);
+    EXPECT_EQ(pair.result.actualPeriodsNotInIndividualData.size(), 1u);
+    EXPECT_TRUE(pair.result.basisCodeMismatches.empty());  // other dates: nothing in pass 1
 }
 
 TEST(PeriodComparison, GapInsideOneSide) {
     Pair pair({Period(Day(1, 5), Day(31, 12), "X"), Period(Day(1, 1), Day(31, 3), "X")},
               {Period(Day(1, 1), Day(31, 12), "X")});
-    EXPECT_TRUE(pair.result.BoundaryMismatches.empty());  // same first and last day
-    ASSERT_EQ(pair.result.FactPeriodsNotInNamedList.size(), 2u);
+    EXPECT_TRUE(pair.result.boundaryMismatches.empty());  // same first and last day
+    ASSERT_EQ(pair.result.actualPeriodsNotInNamedList.size(), 2u);
     // The actual periods come sorted by start, and so do the person's periods.
-    EXPECT_EQ(pair.result.FactPeriodsNotInNamedList[0].DateBeg, "01.01.2010");
-    EXPECT_EQ(pair.result.FactPeriodsNotInNamedList[1].DateBeg, "01.05.2010");
-    EXPECT_EQ(pair.IsPerson().Periods[0]->DateBeg, Day(1, 1));
-    ASSERT_EQ(pair.result.FactPeriodsNotInIs.size(), 1u);
-    EXPECT_EQ(pair.result.FactPeriodsNotInIs[0].DateEnd, "31.12.2010");
+    EXPECT_EQ(pair.result.actualPeriodsNotInNamedList[0].start, "01.01.2010");
+    EXPECT_EQ(pair.result.actualPeriodsNotInNamedList[1].start, "01.05.2010");
+    EXPECT_EQ(pair.IsPerson().periods[0]->start, Day(1, 1));
+    ASSERT_EQ(pair.result.actualPeriodsNotInIndividualData.size(), 1u);
+    EXPECT_EQ(pair.result.actualPeriodsNotInIndividualData[0].end, "31.12.2010");
 }
 
 TEST(PeriodComparison, ActualPeriodsPairByTheSharedRateRule) {
@@ -149,11 +151,11 @@ TEST(PeriodComparison, ActualPeriodsPairByTheSharedRateRule) {
         SCOPED_TRACE(testing::Message() << c.isRate << " / " << c.listRate);
         Pair pair({Period(Day(1, 1), Day(31, 12), "X", c.isRate)},
                   {Period(Day(1, 1), Day(31, 12), "X", c.listRate)});
-        EXPECT_EQ(pair.result.FactPeriodsNotInNamedList.size(), c.paired ? 0u : 1u);
-        EXPECT_EQ(pair.result.FactPeriodsNotInIs.size(), c.paired ? 0u : 1u);
+        EXPECT_EQ(pair.result.actualPeriodsNotInNamedList.size(), c.paired ? 0u : 1u);
+        EXPECT_EQ(pair.result.actualPeriodsNotInIndividualData.size(), c.paired ? 0u : 1u);
         if (!c.paired) {
-            EXPECT_EQ(pair.result.FactPeriodsNotInNamedList[0].Stavka, c.isRate);
-            EXPECT_EQ(pair.result.FactPeriodsNotInIs[0].Stavka, c.listRate);
+            EXPECT_EQ(pair.result.actualPeriodsNotInNamedList[0].rate, c.isRate);
+            EXPECT_EQ(pair.result.actualPeriodsNotInIndividualData[0].rate, c.listRate);
         }
     }
 }
@@ -167,38 +169,38 @@ TEST(PeriodComparison, ContiguousPeriodsJoinBeforePairing) {
     // and neither has the dates of the named list's one.
     Pair apart({Period(Day(1, 1), Day(31, 3), "X", 0.5), Period(Day(1, 4), Day(31, 12), "X", 0.25)},
                {Period(Day(1, 1), Day(31, 12), "X", 0.5)});
-    EXPECT_EQ(apart.result.FactPeriodsNotInNamedList.size(), 2u);
-    EXPECT_EQ(apart.result.FactPeriodsNotInIs.size(), 1u);
-    EXPECT_TRUE(apart.result.BoundaryMismatches.empty());
+    EXPECT_EQ(apart.result.actualPeriodsNotInNamedList.size(), 2u);
+    EXPECT_EQ(apart.result.actualPeriodsNotInIndividualData.size(), 1u);
+    EXPECT_TRUE(apart.result.boundaryMismatches.empty());
 }
 
 TEST(PeriodComparison, BeneficiaryWithoutPeriods) {
     Pair pair({Period(Day(1, 1), Day(31, 3), "X"), Period(Day(1, 6), Day(31, 12), "Y")}, {});
-    EXPECT_TRUE(pair.result.BasisCodeMismatches.empty());
-    EXPECT_TRUE(pair.result.BoundaryMismatches.empty());
-    EXPECT_EQ(pair.result.FactPeriodsNotInNamedList.size(), 2u);
-    EXPECT_TRUE(pair.result.FactPeriodsNotInIs.empty());
+    EXPECT_TRUE(pair.result.basisCodeMismatches.empty());
+    EXPECT_TRUE(pair.result.boundaryMismatches.empty());
+    EXPECT_EQ(pair.result.actualPeriodsNotInNamedList.size(), 2u);
+    EXPECT_TRUE(pair.result.actualPeriodsNotInIndividualData.empty());
 }
 
 TEST(PeriodComparison, OnlyMatchedPersonsGetActualPeriods) {
-    TPredpr predpr;
-    AddPerson(predpr.LgotnikiIS,
-              {.StrahNomer = "001", .Periods = {Period(Day(1, 1), Day(31, 12), "X")}});
-    AddPerson(predpr.LgotnikiIS,
-              {.StrahNomer = "002", .Periods = {Period(Day(1, 1), Day(31, 12), "X")}});
-    AddPerson(predpr.LgotnikiPerech,
-              {.StrahNomer = "003", .Periods = {Period(Day(1, 1), Day(31, 12), "X")}});
-    AddPerson(predpr.LgotnikiPerech,
-              {.StrahNomer = "001", .Periods = {Period(Day(1, 1), Day(31, 12), "X")}});
-    test::BuildAllPeriodsByCode(predpr);
-    TVeltran result;
-    Reconcile(result, predpr, 2010);
-    EXPECT_EQ(predpr.LgotnikiIS[0]->PeriodsJoined.size(), 1u);
-    EXPECT_TRUE(predpr.LgotnikiIS[1]->PeriodsJoined.empty());
-    EXPECT_TRUE(predpr.LgotnikiPerech[0]->PeriodsJoined.empty());
-    EXPECT_EQ(predpr.LgotnikiPerech[1]->PeriodsJoined.size(), 1u);
-    EXPECT_TRUE(result.FactPeriodsNotInNamedList.empty());
-    EXPECT_TRUE(result.FactPeriodsNotInIs.empty());
+    Enterprise enterprise;
+    AddPerson(enterprise.insuredPersons,
+              {.insuranceNumber = "001", .periods = {Period(Day(1, 1), Day(31, 12), "X")}});
+    AddPerson(enterprise.insuredPersons,
+              {.insuranceNumber = "002", .periods = {Period(Day(1, 1), Day(31, 12), "X")}});
+    AddPerson(enterprise.beneficiaries,
+              {.insuranceNumber = "003", .periods = {Period(Day(1, 1), Day(31, 12), "X")}});
+    AddPerson(enterprise.beneficiaries,
+              {.insuranceNumber = "001", .periods = {Period(Day(1, 1), Day(31, 12), "X")}});
+    test::BuildAllPeriodsByCode(enterprise);
+    ReconciliationResult result;
+    Reconcile(result, enterprise, 2010);
+    EXPECT_EQ(enterprise.insuredPersons[0]->joinedPeriods.size(), 1u);
+    EXPECT_TRUE(enterprise.insuredPersons[1]->joinedPeriods.empty());
+    EXPECT_TRUE(enterprise.beneficiaries[0]->joinedPeriods.empty());
+    EXPECT_EQ(enterprise.beneficiaries[1]->joinedPeriods.size(), 1u);
+    EXPECT_TRUE(result.actualPeriodsNotInNamedList.empty());
+    EXPECT_TRUE(result.actualPeriodsNotInIndividualData.empty());
 }
 
 }  // namespace

@@ -12,19 +12,19 @@ namespace {
 using test::Day;
 using test::MakePeriod;
 
-TLgotnik IsPerson() {
-    TLgotnik person;
-    person.Familia = "ИВАНОВ";
-    person.Imya = "ИВАН";
-    person.StrahNomer = "001";
-    person.Pachka = "PACK";
-    person.NomerVPachke = 2;
+Person IsPerson() {
+    Person person;
+    person.surname = "ИВАНОВ";
+    person.firstName = "ИВАН";
+    person.insuranceNumber = "001";
+    person.packLabel = "PACK";
+    person.numberInPack = 2;
     return person;
 }
 
 TEST(RateShare, TwoPlacesAndTheAboveOneWarning) {
     struct Case {
-        const char* osnLgot;
+        const char* basis;
         double isRate;
         double listRate;
         std::size_t mismatches;
@@ -46,27 +46,27 @@ TEST(RateShare, TwoPlacesAndTheAboveOneWarning) {
         {"28-ПДРК", 0.25, 0.5, 1, 0},       // contains 28-ПД
         {"27-1,28-СМХР", 0.5, 0.75, 1, 0},  // anywhere in the basis text
     };
-    const TLgotnik person = IsPerson();
+    const Person person = IsPerson();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.osnLgot << " " << c.isRate << " / " << c.listRate);
-        const auto isPeriod = MakePeriod({.OsnLgot = c.osnLgot, .Stavka = c.isRate});
-        const auto listPeriod = MakePeriod({.OsnLgot = c.osnLgot, .Stavka = c.listRate});
-        TVeltran result;
-        CheckRateShare(result, person, *isPeriod, *listPeriod);
-        EXPECT_EQ(result.RateMismatches.size(), c.mismatches);
-        EXPECT_EQ(result.RateAboveOneWarnings.size(), c.warnings);
+        SCOPED_TRACE(testing::Message() << c.basis << " " << c.isRate << " / " << c.listRate);
+        const auto insuredPeriod = MakePeriod({.basis = c.basis, .rate = c.isRate});
+        const auto listPeriod = MakePeriod({.basis = c.basis, .rate = c.listRate});
+        ReconciliationResult result;
+        CheckRateShare(result, person, *insuredPeriod, *listPeriod);
+        EXPECT_EQ(result.rateMismatches.size(), c.mismatches);
+        EXPECT_EQ(result.rateAboveOneWarnings.size(), c.warnings);
     }
 }
 
 TEST(RateShare, RecordShowsBothRates) {
-    const TLgotnik person = IsPerson();
-    const auto isPeriod = MakePeriod({.OsnLgot = "28-ГД", .Stavka = 0.5});
-    const auto listPeriod = MakePeriod({.OsnLgot = "28-ГД", .Stavka = 0.25});
-    TVeltran result;
-    CheckRateShare(result, person, *isPeriod, *listPeriod);
-    ASSERT_EQ(result.RateMismatches.size(), 1u);
-    EXPECT_EQ(result.RateMismatches[0].StavkaIS, "0.5");
-    EXPECT_EQ(result.RateMismatches[0].StavkaPerech, "0.25");
+    const Person person = IsPerson();
+    const auto insuredPeriod = MakePeriod({.basis = "28-ГД", .rate = 0.5});
+    const auto listPeriod = MakePeriod({.basis = "28-ГД", .rate = 0.25});
+    ReconciliationResult result;
+    CheckRateShare(result, person, *insuredPeriod, *listPeriod);
+    ASSERT_EQ(result.rateMismatches.size(), 1u);
+    EXPECT_EQ(result.rateMismatches[0].individualRate, "0.5");
+    EXPECT_EQ(result.rateMismatches[0].listRate, "0.25");
 }
 
 TEST(WorkedTime, MissingBlockIsAnErrorAfter2009) {
@@ -88,91 +88,91 @@ TEST(WorkedTime, MissingBlockIsAnErrorAfter2009) {
         {2008, 1, 0, 0, 30, Mismatch, true, ""},
         {2010, 3, 0, 2, 30, Mismatch, true, ""},
     };
-    const TLgotnik person = IsPerson();
+    const Person person = IsPerson();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << ": " << c.isMes << "/" << c.isDay << " vs "
                                         << c.listMes << "/" << c.listDay);
-        const auto isPeriod = MakePeriod({.DateBeg = Day(1, 1, c.year),
-                                          .DateEnd = Day(31, 3, c.year),
-                                          .OsnLgot = "27-1",
-                                          .OtrabMes = c.isMes,
-                                          .OtrabDay = c.isDay});
-        const auto listPeriod = MakePeriod({.DateBeg = Day(1, 1, c.year),
-                                            .DateEnd = Day(31, 3, c.year),
-                                            .OsnLgot = "27-1",
-                                            .OtrabMes = c.listMes,
-                                            .OtrabDay = c.listDay});
-        TVeltran result;
-        CheckWorkedTime(result, person, *isPeriod, *listPeriod, c.year);
+        const auto insuredPeriod = MakePeriod({.start = Day(1, 1, c.year),
+                                               .end = Day(31, 3, c.year),
+                                               .basis = "27-1",
+                                               .workedMonths = c.isMes,
+                                               .workedDays = c.isDay});
+        const auto listPeriod = MakePeriod({.start = Day(1, 1, c.year),
+                                            .end = Day(31, 3, c.year),
+                                            .basis = "27-1",
+                                            .workedMonths = c.listMes,
+                                            .workedDays = c.listDay});
+        ReconciliationResult result;
+        CheckWorkedTime(result, person, *insuredPeriod, *listPeriod, c.year);
 
-        EXPECT_EQ(result.WorkedTimeMismatches.size(), c.target == Mismatch ? 1u : 0u);
+        EXPECT_EQ(result.workedTimeMismatches.size(), c.target == Mismatch ? 1u : 0u);
         const bool inIs = c.target == MissingInIs, inList = c.target == MissingInList;
-        EXPECT_EQ(result.WorkedMissingInIsErrors.size(), inIs && c.error ? 1u : 0u);
-        EXPECT_EQ(result.WorkedMissingInIsWarnings.size(), inIs && !c.error ? 1u : 0u);
-        EXPECT_EQ(result.WorkedMissingInNamedListErrors.size(), inList && c.error ? 1u : 0u);
-        EXPECT_EQ(result.WorkedMissingInNamedListWarnings.size(), inList && !c.error ? 1u : 0u);
+        EXPECT_EQ(result.workedMissingInIndividualDataErrors.size(), inIs && c.error ? 1u : 0u);
+        EXPECT_EQ(result.workedMissingInIndividualDataWarnings.size(), inIs && !c.error ? 1u : 0u);
+        EXPECT_EQ(result.workedMissingInNamedListErrors.size(), inList && c.error ? 1u : 0u);
+        EXPECT_EQ(result.workedMissingInNamedListWarnings.size(), inList && !c.error ? 1u : 0u);
         EXPECT_EQ(HasErrors(result, "FACT"), c.target != None && c.error);
 
-        const auto& missing = c.error ? (inIs ? result.WorkedMissingInIsErrors
-                                              : result.WorkedMissingInNamedListErrors)
-                                      : (inIs ? result.WorkedMissingInIsWarnings
-                                              : result.WorkedMissingInNamedListWarnings);
+        const auto& missing = c.error ? (inIs ? result.workedMissingInIndividualDataErrors
+                                              : result.workedMissingInNamedListErrors)
+                                      : (inIs ? result.workedMissingInIndividualDataWarnings
+                                              : result.workedMissingInNamedListWarnings);
         if ((inIs || inList) && missing.size() == 1) {
             // Made from the side that has the block.
-            EXPECT_EQ(missing[0].Otrabotka, c.otrabotka);
-            EXPECT_EQ(missing[0].StrahNomer, "001");
-            EXPECT_EQ(missing[0].Period,
+            EXPECT_EQ(missing[0].worked, c.otrabotka);
+            EXPECT_EQ(missing[0].insuranceNumber, "001");
+            EXPECT_EQ(missing[0].period,
                       FormatDate(Day(1, 1, c.year)) + "-" + FormatDate(Day(31, 3, c.year)));
         }
     }
 }
 
 TEST(WorkedTime, MonthsAndDaysCompareSeparately) {
-    const TLgotnik person = IsPerson();
-    const auto isPeriod = MakePeriod({.OsnLgot = "27-1", .OtrabMes = 1, .OtrabDay = 0});
-    const auto listPeriod = MakePeriod({.OsnLgot = "27-1", .OtrabMes = 0, .OtrabDay = 30});
-    TVeltran result;
-    CheckWorkedTime(result, person, *isPeriod, *listPeriod, 2010);
-    ASSERT_EQ(result.WorkedTimeMismatches.size(), 1u);
-    EXPECT_EQ(result.WorkedTimeMismatches[0].OtrabotkaIS, "1 мес., 0 дн.");
-    EXPECT_EQ(result.WorkedTimeMismatches[0].OtrabotkaPerech, "0 мес., 30 дн.");
+    const Person person = IsPerson();
+    const auto insuredPeriod = MakePeriod({.basis = "27-1", .workedMonths = 1, .workedDays = 0});
+    const auto listPeriod = MakePeriod({.basis = "27-1", .workedMonths = 0, .workedDays = 30});
+    ReconciliationResult result;
+    CheckWorkedTime(result, person, *insuredPeriod, *listPeriod, 2010);
+    ASSERT_EQ(result.workedTimeMismatches.size(), 1u);
+    EXPECT_EQ(result.workedTimeMismatches[0].individualWorked, "1 мес., 0 дн.");
+    EXPECT_EQ(result.workedTimeMismatches[0].listWorked, "0 мес., 30 дн.");
 }
 
 // Through the whole engine: the checks run on pairs that agree in dates,
 // basis and code, and nowhere else.
 TEST(RateAndWorked, RunOnlyOnAgreeingPairs) {
-    TPredpr predpr;
-    test::AddPerson(predpr.LgotnikiIS, {.StrahNomer = "001",
-                                        .Periods = {{.DateBeg = Day(1, 1, 2009),
-                                                     .DateEnd = Day(31, 3, 2009),
-                                                     .OsnLgot = "28-ГД",
-                                                     .PozSpiska = "A",
-                                                     .Stavka = 0.5},
-                                                    {.DateBeg = Day(1, 4, 2009),
-                                                     .DateEnd = Day(30, 6, 2009),
-                                                     .OsnLgot = "28-ГД",
-                                                     .PozSpiska = "A",
-                                                     .Stavka = 0.5}}});
-    test::AddPerson(predpr.LgotnikiPerech, {.StrahNomer = "001",
-                                            .Periods = {{.DateBeg = Day(1, 1, 2009),
-                                                         .DateEnd = Day(31, 3, 2009),
-                                                         .OsnLgot = "28-ГД",
-                                                         .PozSpiska = "A",
-                                                         .Stavka = 0.75,
-                                                         .OtrabMes = 3},
-                                                        {.DateBeg = Day(1, 4, 2009),
-                                                         .DateEnd = Day(30, 6, 2009),
-                                                         .OsnLgot = "28-ГД",
-                                                         .PozSpiska = "B",
-                                                         .Stavka = 0.25,
-                                                         .OtrabMes = 2}}});
-    test::BuildAllPeriodsByCode(predpr);
-    TVeltran result;
-    Reconcile(result, predpr, 2009);
-    EXPECT_EQ(result.RateMismatches.size(), 1u);
-    EXPECT_EQ(result.WorkedMissingInIsWarnings.size(), 1u);
-    EXPECT_TRUE(result.WorkedMissingInIsErrors.empty());
-    EXPECT_EQ(result.BasisCodeMismatches.size(), 1u);
+    Enterprise enterprise;
+    test::AddPerson(enterprise.insuredPersons, {.insuranceNumber = "001",
+                                                .periods = {{.start = Day(1, 1, 2009),
+                                                             .end = Day(31, 3, 2009),
+                                                             .basis = "28-ГД",
+                                                             .positionCode = "A",
+                                                             .rate = 0.5},
+                                                            {.start = Day(1, 4, 2009),
+                                                             .end = Day(30, 6, 2009),
+                                                             .basis = "28-ГД",
+                                                             .positionCode = "A",
+                                                             .rate = 0.5}}});
+    test::AddPerson(enterprise.beneficiaries, {.insuranceNumber = "001",
+                                               .periods = {{.start = Day(1, 1, 2009),
+                                                            .end = Day(31, 3, 2009),
+                                                            .basis = "28-ГД",
+                                                            .positionCode = "A",
+                                                            .rate = 0.75,
+                                                            .workedMonths = 3},
+                                                           {.start = Day(1, 4, 2009),
+                                                            .end = Day(30, 6, 2009),
+                                                            .basis = "28-ГД",
+                                                            .positionCode = "B",
+                                                            .rate = 0.25,
+                                                            .workedMonths = 2}}});
+    test::BuildAllPeriodsByCode(enterprise);
+    ReconciliationResult result;
+    Reconcile(result, enterprise, 2009);
+    EXPECT_EQ(result.rateMismatches.size(), 1u);
+    EXPECT_EQ(result.workedMissingInIndividualDataWarnings.size(), 1u);
+    EXPECT_TRUE(result.workedMissingInIndividualDataErrors.empty());
+    EXPECT_EQ(result.basisCodeMismatches.size(), 1u);
 }
 
 }  // namespace

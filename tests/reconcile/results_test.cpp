@@ -15,36 +15,36 @@ namespace {
 using test::Day;
 using test::MakePeriod;
 
-TLgotnik Person(std::string familia, std::string imya, std::string otchestvo) {
-    TLgotnik person;
-    person.Familia = std::move(familia);
-    person.Imya = std::move(imya);
-    person.Otchestvo = std::move(otchestvo);
-    person.StrahNomer = "123-456-789 01";
-    person.Pachka = "PFR-700-Y-2010-ORG-000-001-DCK-00001-DPT-000000-DCK-00000.XML";
-    person.NomerVPachke = 7;
+Person MakeTestPerson(std::string surname, std::string firstName, std::string patronymic) {
+    Person person;
+    person.surname = std::move(surname);
+    person.firstName = std::move(firstName);
+    person.patronymic = std::move(patronymic);
+    person.insuranceNumber = "123-456-789 01";
+    person.packLabel = "PFR-700-Y-2010-ORG-000-001-DCK-00001-DPT-000000-DCK-00000.XML";
+    person.numberInPack = 7;
     return person;
 }
 
-TEST(ResultRecords, FioHasOneInitialWithoutPatronymic) {
+TEST(ResultRecords, ShortNameHasOneInitialWithoutPatronymic) {
     struct Case {
-        const char* familia;
-        const char* imya;
-        const char* otchestvo;
-        const char* fio;
+        const char* surname;
+        const char* firstName;
+        const char* patronymic;
+        const char* shortName;
     };
     const Case cases[] = {
         {"ИВАНОВ", "ИВАН", "ИВАНОВИЧ", "ИВАНОВ И.И."},
         {"ПЕТРОВА", "ЮЛИЯ", "", "ПЕТРОВА Ю."},
         {"ЁЛКИН", "ЭДУАРД", "ЯКОВЛЕВИЧ", "ЁЛКИН Э.Я."},
     };
-    const TWorkPeriod period;
+    const WorkPeriod period;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.fio);
-        const TLgotnik person = Person(c.familia, c.imya, c.otchestvo);
-        EXPECT_EQ(MakeRezStrahOsnKod(person).Fio, c.fio);
-        EXPECT_EQ(MakeRezPeriodCompare(person, period).Fio, c.fio);
-        EXPECT_EQ(MakeWarErrOtrabotka(person, period).Fio, c.fio);
+        SCOPED_TRACE(c.shortName);
+        const Person person = MakeTestPerson(c.surname, c.firstName, c.patronymic);
+        EXPECT_EQ(MakeUnmatchedPerson(person).shortName, c.shortName);
+        EXPECT_EQ(MakeUnmatchedPeriod(person, period).shortName, c.shortName);
+        EXPECT_EQ(MakeWorkedTimeMissing(person, period).shortName, c.shortName);
     }
 }
 
@@ -61,109 +61,109 @@ TEST(ResultRecords, WorkedTimeText) {
         {0, 0, "0 мес., 0 дн."},
     };
     for (const Case& c : cases) {
-        TWorkPeriod period;
-        period.OtrabMes = c.mes;
-        period.OtrabDay = c.day;
+        WorkPeriod period;
+        period.workedMonths = c.mes;
+        period.workedDays = c.day;
         EXPECT_EQ(WorkedTimeText(period), c.text);
     }
 }
 
 TEST(ResultRecords, PersonTablesTakeThePersonAndReferToItsPeriods) {
-    const TLgotnik person = Person("СИДОРОВ", "ПЁТР", "");
-    const TRezStrahOsnKod rez = MakeRezStrahOsnKod(person);
-    EXPECT_EQ(rez.Pachka, person.Pachka);
-    EXPECT_EQ(rez.NomerVPachke, 7);
-    EXPECT_EQ(rez.StrahNomer, "123-456-789 01");
-    EXPECT_EQ(rez.Fio, "СИДОРОВ П.");
-    EXPECT_TRUE(rez.Periods.empty());  // the engine fills it
+    const Person person = MakeTestPerson("СИДОРОВ", "ПЁТР", "");
+    const UnmatchedPerson rez = MakeUnmatchedPerson(person);
+    EXPECT_EQ(rez.packLabel, person.packLabel);
+    EXPECT_EQ(rez.numberInPack, 7);
+    EXPECT_EQ(rez.insuranceNumber, "123-456-789 01");
+    EXPECT_EQ(rez.shortName, "СИДОРОВ П.");
+    EXPECT_TRUE(rez.periods.empty());  // the engine fills it
 }
 
 TEST(ResultRecords, NameMismatchKeepsBothSidesApart) {
-    const TLgotnik isPerson = Person("ИВАНОВ", "ИВАН", "ИВАНОВИЧ");
-    TLgotnik beneficiary = Person("ИВАНОВА", "ИРИНА", "ИГОРЕВНА");
-    beneficiary.Pachka = "";
-    beneficiary.NomerVPachke = 0;
-    const TRezFIO rez = MakeRezFIO(isPerson, beneficiary);
-    EXPECT_EQ(rez.Pachka, isPerson.Pachka);
-    EXPECT_EQ(rez.NomerVPachke, 7);
-    EXPECT_EQ(rez.StrahNomer, "123-456-789 01");
-    EXPECT_EQ(rez.FamiliaIS, "ИВАНОВ");
-    EXPECT_EQ(rez.ImyaIS, "ИВАН");
-    EXPECT_EQ(rez.OtchestvoIS, "ИВАНОВИЧ");
-    EXPECT_EQ(rez.FamiliaPerech, "ИВАНОВА");
-    EXPECT_EQ(rez.ImyaPerech, "ИРИНА");
-    EXPECT_EQ(rez.OtchestvoPerech, "ИГОРЕВНА");
+    const Person insured = MakeTestPerson("ИВАНОВ", "ИВАН", "ИВАНОВИЧ");
+    Person beneficiary = MakeTestPerson("ИВАНОВА", "ИРИНА", "ИГОРЕВНА");
+    beneficiary.packLabel = "";
+    beneficiary.numberInPack = 0;
+    const NameMismatch rez = MakeNameMismatch(insured, beneficiary);
+    EXPECT_EQ(rez.packLabel, insured.packLabel);
+    EXPECT_EQ(rez.numberInPack, 7);
+    EXPECT_EQ(rez.insuranceNumber, "123-456-789 01");
+    EXPECT_EQ(rez.individualSurname, "ИВАНОВ");
+    EXPECT_EQ(rez.individualFirstName, "ИВАН");
+    EXPECT_EQ(rez.individualPatronymic, "ИВАНОВИЧ");
+    EXPECT_EQ(rez.listSurname, "ИВАНОВА");
+    EXPECT_EQ(rez.listFirstName, "ИРИНА");
+    EXPECT_EQ(rez.listPatronymic, "ИГОРЕВНА");
 }
 
 TEST(ResultRecords, PeriodPairRecordsKeepTheIsSideFirst) {
-    const TLgotnik person = Person("ИВАНОВ", "ИВАН", "ИВАНОВИЧ");
-    const auto isPeriod = MakePeriod({.DateBeg = Day(1, 3, 2009),
-                                      .DateEnd = Day(31, 12, 2009),
-                                      .OsnLgot = "27-1",
-                                      .PozSpiska = "1010100A",
-                                      .Stavka = 0.5,
-                                      .OtrabMes = 3,
-                                      .OtrabDay = 12});
-    const auto listPeriod = MakePeriod({.DateBeg = Day(2, 4, 2009),
-                                        .DateEnd = Day(30, 11, 2009),
-                                        .OsnLgot = "27-2",
-                                        .PozSpiska = "2020200B",
-                                        .Stavka = 1.25,
-                                        .OtrabDay = 5});
+    const Person person = MakeTestPerson("ИВАНОВ", "ИВАН", "ИВАНОВИЧ");
+    const auto insuredPeriod = MakePeriod({.start = Day(1, 3, 2009),
+                                           .end = Day(31, 12, 2009),
+                                           .basis = "27-1",
+                                           .positionCode = "1010100A",
+                                           .rate = 0.5,
+                                           .workedMonths = 3,
+                                           .workedDays = 12});
+    const auto listPeriod = MakePeriod({.start = Day(2, 4, 2009),
+                                        .end = Day(30, 11, 2009),
+                                        .basis = "27-2",
+                                        .positionCode = "2020200B",
+                                        .rate = 1.25,
+                                        .workedDays = 5});
 
-    const TRezLgot_Kod kod = MakeRezLgot_Kod(person, *isPeriod, *listPeriod);
-    EXPECT_EQ(kod.Fio, "ИВАНОВ И.И.");
-    EXPECT_EQ(kod.OsnLgotIS, "27-1");
-    EXPECT_EQ(kod.PozSpiskaIS, "1010100A");
-    EXPECT_EQ(kod.OsnLgotPerech, "27-2");
-    EXPECT_EQ(kod.PozSpiskaPerech, "2020200B");
-    EXPECT_EQ(kod.DateBeg, Day(1, 3, 2009));
-    EXPECT_EQ(kod.DateEnd, Day(31, 12, 2009));
+    const BasisCodeMismatch kod = MakeBasisCodeMismatch(person, *insuredPeriod, *listPeriod);
+    EXPECT_EQ(kod.shortName, "ИВАНОВ И.И.");
+    EXPECT_EQ(kod.individualBasis, "27-1");
+    EXPECT_EQ(kod.individualPositionCode, "1010100A");
+    EXPECT_EQ(kod.listBasis, "27-2");
+    EXPECT_EQ(kod.listPositionCode, "2020200B");
+    EXPECT_EQ(kod.start, Day(1, 3, 2009));
+    EXPECT_EQ(kod.end, Day(31, 12, 2009));
 
-    const TRezStavka stavka = MakeRezStavka(person, *isPeriod, *listPeriod);
-    EXPECT_EQ(stavka.StavkaIS, "0.5");
-    EXPECT_EQ(stavka.StavkaPerech, "1.25");
-    EXPECT_EQ(stavka.StrahNomer, person.StrahNomer);
-    EXPECT_EQ(stavka.NomerVPachke, 7);
+    const RateFinding stavka = MakeRateFinding(person, *insuredPeriod, *listPeriod);
+    EXPECT_EQ(stavka.individualRate, "0.5");
+    EXPECT_EQ(stavka.listRate, "1.25");
+    EXPECT_EQ(stavka.insuranceNumber, person.insuranceNumber);
+    EXPECT_EQ(stavka.numberInPack, 7);
 
-    const TRezPeriod bounds = MakeRezPeriod(person, *isPeriod, *listPeriod);
-    EXPECT_EQ(bounds.DateBegIS, "01.03.2009");
-    EXPECT_EQ(bounds.DateEndIS, "31.12.2009");
-    EXPECT_EQ(bounds.DateBegPerech, "02.04.2009");
-    EXPECT_EQ(bounds.DateEndPerech, "30.11.2009");
-    EXPECT_EQ(bounds.OsnLgot, "27-1");
-    EXPECT_EQ(bounds.PozSpiska, "1010100A");
+    const BoundaryMismatch bounds = MakeBoundaryMismatch(person, *insuredPeriod, *listPeriod);
+    EXPECT_EQ(bounds.individualStart, "01.03.2009");
+    EXPECT_EQ(bounds.individualEnd, "31.12.2009");
+    EXPECT_EQ(bounds.listStart, "02.04.2009");
+    EXPECT_EQ(bounds.listEnd, "30.11.2009");
+    EXPECT_EQ(bounds.basis, "27-1");
+    EXPECT_EQ(bounds.positionCode, "1010100A");
 
-    const TRezOtrabotka worked = MakeRezOtrabotka(person, *isPeriod, *listPeriod);
-    EXPECT_EQ(worked.OtrabotkaIS, "3 мес., 12 дн.");
-    EXPECT_EQ(worked.OtrabotkaPerech, "0 мес., 5 дн.");
-    EXPECT_EQ(worked.OsnLgot, "27-1");
-    EXPECT_EQ(worked.PozSpiska, "1010100A");
+    const WorkedTimeMismatch worked = MakeWorkedTimeMismatch(person, *insuredPeriod, *listPeriod);
+    EXPECT_EQ(worked.individualWorked, "3 мес., 12 дн.");
+    EXPECT_EQ(worked.listWorked, "0 мес., 5 дн.");
+    EXPECT_EQ(worked.basis, "27-1");
+    EXPECT_EQ(worked.positionCode, "1010100A");
 }
 
 TEST(ResultRecords, SingleSideRecordsFormatThePeriod) {
-    const TLgotnik person = Person("ИВАНОВ", "ИВАН", "");
-    const auto period = MakePeriod({.DateBeg = Day(1, 1, 2009),
-                                    .DateEnd = Day(31, 3, 2009),
-                                    .OsnLgot = "28-ГД",
-                                    .PozSpiska = "",
-                                    .Stavka = 1,
-                                    .OtrabMes = 0,
-                                    .OtrabDay = 15});
+    const Person person = MakeTestPerson("ИВАНОВ", "ИВАН", "");
+    const auto period = MakePeriod({.start = Day(1, 1, 2009),
+                                    .end = Day(31, 3, 2009),
+                                    .basis = "28-ГД",
+                                    .positionCode = "",
+                                    .rate = 1,
+                                    .workedMonths = 0,
+                                    .workedDays = 15});
 
-    const TWarErrOtrabotka war = MakeWarErrOtrabotka(person, *period);
-    EXPECT_EQ(war.Period, "01.01.2009-31.03.2009");
-    EXPECT_EQ(war.Otrabotka, "0 мес., 15 дн.");
-    EXPECT_EQ(war.OsnLgot, "28-ГД");
-    EXPECT_EQ(war.StrahNomer, person.StrahNomer);
+    const WorkedTimeMissing war = MakeWorkedTimeMissing(person, *period);
+    EXPECT_EQ(war.period, "01.01.2009-31.03.2009");
+    EXPECT_EQ(war.worked, "0 мес., 15 дн.");
+    EXPECT_EQ(war.basis, "28-ГД");
+    EXPECT_EQ(war.insuranceNumber, person.insuranceNumber);
 
-    const TRezPeriodCompare fact = MakeRezPeriodCompare(person, *period);
-    EXPECT_EQ(fact.DateBeg, "01.01.2009");
-    EXPECT_EQ(fact.DateEnd, "31.03.2009");
-    EXPECT_EQ(fact.Stavka, 1.0);
-    EXPECT_EQ(fact.OtrabMes, "0");
-    EXPECT_EQ(fact.OtrabDay, "15");
-    EXPECT_EQ(fact.Pachka, person.Pachka);
+    const UnmatchedPeriod fact = MakeUnmatchedPeriod(person, *period);
+    EXPECT_EQ(fact.start, "01.01.2009");
+    EXPECT_EQ(fact.end, "31.03.2009");
+    EXPECT_EQ(fact.rate, 1.0);
+    EXPECT_EQ(fact.workedMonths, "0");
+    EXPECT_EQ(fact.workedDays, "15");
+    EXPECT_EQ(fact.packLabel, person.packLabel);
 }
 
 // --- HasErrors ----------------------------------------------------------------
@@ -171,46 +171,55 @@ TEST(ResultRecords, SingleSideRecordsFormatThePeriod) {
 TEST(HasErrors, EachCollectionCountsInItsModesOnly) {
     struct Case {
         const char* name;
-        std::function<void(TVeltran&)> fill;
+        std::function<void(ReconciliationResult&)> fill;
         bool bound;  // HasErrors for "BOUND"
         bool fact;   // for "FACT"
         bool other;  // for any other text
     };
     const Case cases[] = {
-        {"nothing", [](TVeltran&) {}, false, false, false},
-        {"DayCountErrors", [](TVeltran& r) { r.DayCountErrors.emplace_back(); }, true, true, true},
-        {"MissingPositions", [](TVeltran& r) { r.MissingPositions.emplace_back(); }, true, true,
-         true},
-        {"NameMismatches", [](TVeltran& r) { r.NameMismatches.emplace_back(); }, true, true, true},
-        {"BasisCodeMismatches", [](TVeltran& r) { r.BasisCodeMismatches.emplace_back(); }, true,
+        {"nothing", [](ReconciliationResult&) {}, false, false, false},
+        {"DayCountErrors", [](ReconciliationResult& r) { r.dayCountErrors.emplace_back(); }, true,
          true, true},
-        {"RateMismatches", [](TVeltran& r) { r.RateMismatches.emplace_back(); }, true, true, true},
-        {"WorkedTimeMismatches", [](TVeltran& r) { r.WorkedTimeMismatches.emplace_back(); }, true,
+        {"MissingPositions", [](ReconciliationResult& r) { r.missingPositions.emplace_back(); },
+         true, true, true},
+        {"NameMismatches", [](ReconciliationResult& r) { r.nameMismatches.emplace_back(); }, true,
          true, true},
-        {"WorkedMissingInIsErrors", [](TVeltran& r) { r.WorkedMissingInIsErrors.emplace_back(); },
+        {"BasisCodeMismatches",
+         [](ReconciliationResult& r) { r.basisCodeMismatches.emplace_back(); }, true, true, true},
+        {"RateMismatches", [](ReconciliationResult& r) { r.rateMismatches.emplace_back(); }, true,
+         true, true},
+        {"WorkedTimeMismatches",
+         [](ReconciliationResult& r) { r.workedTimeMismatches.emplace_back(); }, true, true, true},
+        {"WorkedMissingInIsErrors",
+         [](ReconciliationResult& r) { r.workedMissingInIndividualDataErrors.emplace_back(); },
          true, true, true},
         {"WorkedMissingInNamedListErrors",
-         [](TVeltran& r) { r.WorkedMissingInNamedListErrors.emplace_back(); }, true, true, true},
-        {"PersonsNotInNamedList", [](TVeltran& r) { r.PersonsNotInNamedList.emplace_back(); }, true,
+         [](ReconciliationResult& r) { r.workedMissingInNamedListErrors.emplace_back(); }, true,
          true, true},
-        {"PersonsNotInIs", [](TVeltran& r) { r.PersonsNotInIs.emplace_back(); }, true, true, true},
-        {"BoundaryMismatches", [](TVeltran& r) { r.BoundaryMismatches.emplace_back(); }, true,
-         false, false},
+        {"PersonsNotInNamedList",
+         [](ReconciliationResult& r) { r.personsNotInNamedList.emplace_back(); }, true, true, true},
+        {"PersonsNotInIs",
+         [](ReconciliationResult& r) { r.personsNotInIndividualData.emplace_back(); }, true, true,
+         true},
+        {"BoundaryMismatches", [](ReconciliationResult& r) { r.boundaryMismatches.emplace_back(); },
+         true, false, false},
         {"FactPeriodsNotInNamedList",
-         [](TVeltran& r) { r.FactPeriodsNotInNamedList.emplace_back(); }, false, true, false},
-        {"FactPeriodsNotInIs", [](TVeltran& r) { r.FactPeriodsNotInIs.emplace_back(); }, false,
+         [](ReconciliationResult& r) { r.actualPeriodsNotInNamedList.emplace_back(); }, false, true,
+         false},
+        {"FactPeriodsNotInIs",
+         [](ReconciliationResult& r) { r.actualPeriodsNotInIndividualData.emplace_back(); }, false,
          true, false},
         {"warnings only",
-         [](TVeltran& r) {
-             r.RateAboveOneWarnings.emplace_back();
-             r.WorkedMissingInIsWarnings.emplace_back();
-             r.WorkedMissingInNamedListWarnings.emplace_back();
+         [](ReconciliationResult& r) {
+             r.rateAboveOneWarnings.emplace_back();
+             r.workedMissingInIndividualDataWarnings.emplace_back();
+             r.workedMissingInNamedListWarnings.emplace_back();
          },
          false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TVeltran result;
+        ReconciliationResult result;
         c.fill(result);
         EXPECT_EQ(HasErrors(result, "BOUND"), c.bound);
         EXPECT_EQ(HasErrors(result, "FACT"), c.fact);

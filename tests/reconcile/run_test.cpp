@@ -58,16 +58,16 @@ Outcome RunDriver(bool korrPens, const TempDir& dir, const std::filesystem::path
     Outcome o;
     const std::string protocols = dir.Sub(korrPens ? "korr" : "ordinary").string();
     if (korrPens) {
-        TKorr_Pens run;
-        run.ProtocolDir = protocols;
-        run.ListDir = (dir.Path() / "lists").string();
-        run.IsDir = isDir.string();
-        run.Year = 2010;
-        run.WriteProtocolFlag = 1;
-        run.PeriodMode = "BOUND";
+        CorrectivePensionRun run;
+        run.protocolDir = protocols;
+        run.listDir = (dir.Path() / "lists").string();
+        run.isDir = isDir.string();
+        run.year = 2010;
+        run.writeProtocolFlag = 1;
+        run.periodMode = "BOUND";
         run.Run();
-        o.files = run.ProtocolFiles;
-        o.errorsFound = run.ErrorsFound;
+        o.files = run.protocolFiles;
+        o.errorsFound = run.errorsFound;
     } else {
         o.files = RunOrdinary("BOUND", "FALSE", protocols, (dir.Path() / "lists").string(),
                               isDir.string(), "", 2010, 1, nullptr, nullptr, o.errorsFound);

@@ -19,7 +19,7 @@ TEST(Dates, DayNumbersCountFromThe30thOfDecember1899) {
 
 struct DateCase {
     const char* text;
-    std::optional<TDate> expected;
+    std::optional<Date> expected;
 };
 
 TEST(Dates, ParseDateAcceptsDayMonthFourDigitYear) {
@@ -77,7 +77,7 @@ TEST(Dates, FormatDateWritesTwoDigitDayAndMonth) {
 }
 
 TEST(Dates, ReadAndWrittenFormsRoundTripOverManyYears) {
-    for (TDate d = MakeDate(1899, 1, 1); d <= MakeDate(2101, 12, 31); d += 1) {
+    for (Date d = MakeDate(1899, 1, 1); d <= MakeDate(2101, 12, 31); d += 1) {
         const std::string text = FormatDate(d);
         ASSERT_EQ(ParseDate(text), d) << text;
     }

@@ -9,7 +9,7 @@
 namespace veltran {
 namespace {
 
-TDate D(const char* text) {
+Date D(const char* text) {
     return *ParseDate(text);
 }
 
@@ -24,20 +24,20 @@ struct P {
     std::string prof = "";
 };
 
-TLgotnik PersonWith(const std::vector<P>& periods) {
-    TLgotnik person;
+Person PersonWith(const std::vector<P>& periods) {
+    Person person;
     for (const P& p : periods) {
-        auto w = std::make_unique<TWorkPeriod>();
-        w->DateBeg = D(p.beg);
-        w->DateEnd = D(p.end);
-        w->Stavka = p.stavka;
-        w->OsnLgot = p.osn;
-        w->PozSpiska = p.poz;
-        w->OtrabMes = p.mes;
-        w->OtrabDay = p.day;
-        w->Professia = p.prof;
-        w->KolDay = (w->DateEnd - w->DateBeg + 1) * p.stavka;
-        person.Periods.push_back(std::move(w));
+        auto w = std::make_unique<WorkPeriod>();
+        w->start = D(p.beg);
+        w->end = D(p.end);
+        w->rate = p.stavka;
+        w->basis = p.osn;
+        w->positionCode = p.poz;
+        w->workedMonths = p.mes;
+        w->workedDays = p.day;
+        w->profession = p.prof;
+        w->weightedDays = (w->end - w->start + 1) * p.stavka;
+        person.periods.push_back(std::move(w));
     }
     return person;
 }
@@ -46,64 +46,64 @@ TLgotnik PersonWith(const std::vector<P>& periods) {
 std::vector<std::string> Spans(const PeriodList& list) {
     std::vector<std::string> out;
     for (const auto& p : list) {
-        out.push_back(FormatDate(p->DateBeg) + "-" + FormatDate(p->DateEnd) + " " +
-                      std::to_string(p->Stavka).substr(0, 4));
+        out.push_back(FormatDate(p->start) + "-" + FormatDate(p->end) + " " +
+                      std::to_string(p->rate).substr(0, 4));
     }
     return out;
 }
 
 TEST(ComparePeriodsByStart, WholeDayStartsOnly) {
-    TWorkPeriod a, b;
-    a.DateBeg = D("01.03.2010");
-    a.DateEnd = D("31.03.2010");
-    b.DateBeg = D("01.03.2010");
-    b.DateEnd = D("01.03.2010");
+    WorkPeriod a, b;
+    a.start = D("01.03.2010");
+    a.end = D("31.03.2010");
+    b.start = D("01.03.2010");
+    b.end = D("01.03.2010");
     EXPECT_EQ(ComparePeriodsByStart(a, b), 0);
-    b.DateBeg = D("02.03.2010");
+    b.start = D("02.03.2010");
     EXPECT_EQ(ComparePeriodsByStart(a, b), -1);
     EXPECT_EQ(ComparePeriodsByStart(b, a), 1);
-    b.DateBeg = a.DateBeg + 0.75;  // a time of day does not count
+    b.start = a.start + 0.75;  // a time of day does not count
     EXPECT_EQ(ComparePeriodsByStart(a, b), 0);
 }
 
 TEST(CopyPeriod, CopiesEverythingButClearsTheMarks) {
-    TWorkPeriod p;
-    p.Professia = "ТОКАРЬ";
-    p.DateBeg = 10;
-    p.DateEnd = 20;
-    p.OsnLgot = "27-1";
-    p.PozSpiska = "X";
-    p.Stavka = 0.5;
-    p.InShtat = true;
-    p.KolDay = 5.5;
-    p.InCompare = true;
-    p.OtrabMes = 3;
-    p.OtrabDay = 4;
+    WorkPeriod p;
+    p.profession = "ТОКАРЬ";
+    p.start = 10;
+    p.end = 20;
+    p.basis = "27-1";
+    p.positionCode = "X";
+    p.rate = 0.5;
+    p.countedInStaffing = true;
+    p.weightedDays = 5.5;
+    p.matched = true;
+    p.workedMonths = 3;
+    p.workedDays = 4;
     const auto c = CopyPeriod(p);
     ASSERT_NE(c.get(), &p);
-    EXPECT_EQ(c->Professia, "ТОКАРЬ");
-    EXPECT_EQ(c->DateBeg, 10);
-    EXPECT_EQ(c->DateEnd, 20);
-    EXPECT_EQ(c->OsnLgot, "27-1");
-    EXPECT_EQ(c->PozSpiska, "X");
-    EXPECT_EQ(c->Stavka, 0.5);
-    EXPECT_EQ(c->KolDay, 5.5);
-    EXPECT_EQ(c->OtrabMes, 3);
-    EXPECT_EQ(c->OtrabDay, 4);
-    EXPECT_FALSE(c->InShtat);
-    EXPECT_FALSE(c->InCompare);
+    EXPECT_EQ(c->profession, "ТОКАРЬ");
+    EXPECT_EQ(c->start, 10);
+    EXPECT_EQ(c->end, 20);
+    EXPECT_EQ(c->basis, "27-1");
+    EXPECT_EQ(c->positionCode, "X");
+    EXPECT_EQ(c->rate, 0.5);
+    EXPECT_EQ(c->weightedDays, 5.5);
+    EXPECT_EQ(c->workedMonths, 3);
+    EXPECT_EQ(c->workedDays, 4);
+    EXPECT_FALSE(c->countedInStaffing);
+    EXPECT_FALSE(c->matched);
 }
 
 TEST(BuildPeriodsByCode, EmptyPeriodsLeaveNothing) {
-    TLgotnik person;
+    Person person;
     BuildPeriodsByCode(person);
     BuildPeriodsJoined(person);
-    EXPECT_TRUE(person.PeriodsByCode.empty());
-    EXPECT_TRUE(person.PeriodsJoined.empty());
+    EXPECT_TRUE(person.periodsByCode.empty());
+    EXPECT_TRUE(person.joinedPeriods.empty());
 }
 
 TEST(BuildPeriodsByCode, OneEntryPerKeySpanningGapsWithTheFirstPeriodsValues) {
-    TLgotnik person = PersonWith({
+    Person person = PersonWith({
         {"01.06.2010", "30.06.2010", 0.5, "27-1", "A", 0, 0, "ПЕРВАЯ"},
         {"01.01.2010", "31.03.2010", 1.0, "27-1", "A", 3, 0, "ВТОРАЯ"},
         {"01.02.2010", "28.02.2010", 1.0, "27-1", "B"},
@@ -111,40 +111,40 @@ TEST(BuildPeriodsByCode, OneEntryPerKeySpanningGapsWithTheFirstPeriodsValues) {
         {"01.07.2010", "15.07.2010", 1.0, "27-1", "A"},
         {"01.01.2010", "31.01.2010", 1.0, "27-1", ""},
     });
-    person.Periods[0]->InShtat = true;
+    person.periods[0]->countedInStaffing = true;
     BuildPeriodsByCode(person);
-    const auto& by = person.PeriodsByCode;
+    const auto& by = person.periodsByCode;
     ASSERT_EQ(by.size(), 4u);
-    EXPECT_EQ(by[0]->PozSpiska, "A");
-    EXPECT_EQ(FormatDate(by[0]->DateBeg), "01.01.2010");
-    EXPECT_EQ(FormatDate(by[0]->DateEnd), "15.07.2010");
-    EXPECT_EQ(by[0]->Stavka, 0.5);
-    EXPECT_EQ(by[0]->KolDay, 15);
-    EXPECT_EQ(by[0]->Professia, "ПЕРВАЯ");
-    EXPECT_EQ(by[0]->OtrabMes, 0);
-    EXPECT_FALSE(by[0]->InShtat);
-    EXPECT_EQ(by[1]->PozSpiska, "B");
-    EXPECT_EQ(by[2]->OsnLgot, "27-2");
-    EXPECT_EQ(by[3]->PozSpiska, "");
+    EXPECT_EQ(by[0]->positionCode, "A");
+    EXPECT_EQ(FormatDate(by[0]->start), "01.01.2010");
+    EXPECT_EQ(FormatDate(by[0]->end), "15.07.2010");
+    EXPECT_EQ(by[0]->rate, 0.5);
+    EXPECT_EQ(by[0]->weightedDays, 15);
+    EXPECT_EQ(by[0]->profession, "ПЕРВАЯ");
+    EXPECT_EQ(by[0]->workedMonths, 0);
+    EXPECT_FALSE(by[0]->countedInStaffing);
+    EXPECT_EQ(by[1]->positionCode, "B");
+    EXPECT_EQ(by[2]->basis, "27-2");
+    EXPECT_EQ(by[3]->positionCode, "");
     // The derived entries are copies; Periods itself is untouched.
-    EXPECT_EQ(FormatDate(person.Periods[0]->DateBeg), "01.06.2010");
-    EXPECT_EQ(person.Periods.size(), 6u);
+    EXPECT_EQ(FormatDate(person.periods[0]->start), "01.06.2010");
+    EXPECT_EQ(person.periods.size(), 6u);
 }
 
 TEST(BuildPeriodsByCode, KeysAreExactText) {
-    TLgotnik person = PersonWith({
+    Person person = PersonWith({
         {"01.01.2010", "31.01.2010", 1, "ЗП12Б", "A"},
         {"01.02.2010", "28.02.2010", 1, "ЗП12б", "A"},
         {"01.03.2010", "31.03.2010", 1, "ЗП12Б", "a"},
     });
     BuildPeriodsByCode(person);
-    EXPECT_EQ(person.PeriodsByCode.size(), 3u);
+    EXPECT_EQ(person.periodsByCode.size(), 3u);
 }
 
 struct JoinCase {
     const char* name;
     std::vector<P> periods;
-    std::vector<std::string> expected;  // Spans of PeriodsJoined
+    std::vector<std::string> expected;  // Spans of joinedPeriods
 };
 
 TEST(BuildPeriodsJoined, JoinsAdjacentPeriodsOfOneKind) {
@@ -192,109 +192,109 @@ TEST(BuildPeriodsJoined, JoinsAdjacentPeriodsOfOneKind) {
          {"01.01.2010-31.03.2010 0.50", "01.01.2010-31.03.2010 0.50"}},
     };
     for (const auto& c : cases) {
-        TLgotnik person = PersonWith(c.periods);
+        Person person = PersonWith(c.periods);
         BuildPeriodsJoined(person);
-        EXPECT_EQ(Spans(person.PeriodsJoined), c.expected) << c.name;
+        EXPECT_EQ(Spans(person.joinedPeriods), c.expected) << c.name;
     }
 }
 
 TEST(BuildPeriodsJoined, WorkedDataMustBeOnBothOrNeither) {
-    TLgotnik one = PersonWith({{"01.01.2010", "31.03.2010", 1, "27-1", "A", 3, 0},
-                               {"01.04.2010", "30.06.2010", 1, "27-1", "A", 0, 0}});
+    Person one = PersonWith({{"01.01.2010", "31.03.2010", 1, "27-1", "A", 3, 0},
+                             {"01.04.2010", "30.06.2010", 1, "27-1", "A", 0, 0}});
     BuildPeriodsJoined(one);
-    EXPECT_EQ(one.PeriodsJoined.size(), 2u);
+    EXPECT_EQ(one.joinedPeriods.size(), 2u);
 
-    TLgotnik both = PersonWith({{"01.01.2010", "31.03.2010", 1, "27-1", "A", 3, 0},
-                                {"01.04.2010", "30.06.2010", 1, "27-1", "A", 2, 10}});
+    Person both = PersonWith({{"01.01.2010", "31.03.2010", 1, "27-1", "A", 3, 0},
+                              {"01.04.2010", "30.06.2010", 1, "27-1", "A", 2, 10}});
     BuildPeriodsJoined(both);
-    ASSERT_EQ(both.PeriodsJoined.size(), 1u);
-    EXPECT_EQ(both.PeriodsJoined[0]->OtrabMes, 5);
-    EXPECT_EQ(both.PeriodsJoined[0]->OtrabDay, 10);
+    ASSERT_EQ(both.joinedPeriods.size(), 1u);
+    EXPECT_EQ(both.joinedPeriods[0]->workedMonths, 5);
+    EXPECT_EQ(both.joinedPeriods[0]->workedDays, 10);
 
     // Days alone count as worked data too.
-    TLgotnik days = PersonWith({{"01.01.2010", "31.03.2010", 1, "27-1", "A", 0, 5},
-                                {"01.04.2010", "30.06.2010", 1, "27-1", "A", 0, 0}});
+    Person days = PersonWith({{"01.01.2010", "31.03.2010", 1, "27-1", "A", 0, 5},
+                              {"01.04.2010", "30.06.2010", 1, "27-1", "A", 0, 0}});
     BuildPeriodsJoined(days);
-    EXPECT_EQ(days.PeriodsJoined.size(), 2u);
+    EXPECT_EQ(days.joinedPeriods.size(), 2u);
 }
 
 TEST(BuildPeriodsJoined, CombiningIdenticalDatesDoesNotAddWorkedData) {
-    TLgotnik person = PersonWith({{"01.01.2010", "31.03.2010", 0.5, "27-1", "A", 3, 1},
-                                  {"01.01.2010", "31.03.2010", 0.5, "27-1", "A", 3, 1}});
+    Person person = PersonWith({{"01.01.2010", "31.03.2010", 0.5, "27-1", "A", 3, 1},
+                                {"01.01.2010", "31.03.2010", 0.5, "27-1", "A", 3, 1}});
     BuildPeriodsJoined(person);
-    ASSERT_EQ(person.PeriodsJoined.size(), 1u);
-    EXPECT_EQ(person.PeriodsJoined[0]->Stavka, 1.0);
-    EXPECT_EQ(person.PeriodsJoined[0]->OtrabMes, 3);
-    EXPECT_EQ(person.PeriodsJoined[0]->OtrabDay, 1);
+    ASSERT_EQ(person.joinedPeriods.size(), 1u);
+    EXPECT_EQ(person.joinedPeriods[0]->rate, 1.0);
+    EXPECT_EQ(person.joinedPeriods[0]->workedMonths, 3);
+    EXPECT_EQ(person.joinedPeriods[0]->workedDays, 1);
 }
 
 TEST(BuildPeriodsJoined, FirstQualifyingEntryTakesThePeriod) {
     // Sorted: [01.01-31.01], [01.01-31.01 second], [01.02-28.02]. The third
     // period touches the end of the first entry and joins it, not the second.
-    TLgotnik person = PersonWith({
+    Person person = PersonWith({
         {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, 0, "ПЕРВАЯ"},
         {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, 0, "ВТОРАЯ"},
         {"01.02.2010", "28.02.2010", 1, "27-1", "A", 0, 0, "ТРЕТЬЯ"},
     });
     BuildPeriodsJoined(person);
-    ASSERT_EQ(person.PeriodsJoined.size(), 2u);
-    EXPECT_EQ(person.PeriodsJoined[0]->Professia, "ПЕРВАЯ");
-    EXPECT_EQ(FormatDate(person.PeriodsJoined[0]->DateEnd), "28.02.2010");
-    EXPECT_EQ(person.PeriodsJoined[1]->Professia, "ВТОРАЯ");
-    EXPECT_EQ(FormatDate(person.PeriodsJoined[1]->DateEnd), "31.01.2010");
+    ASSERT_EQ(person.joinedPeriods.size(), 2u);
+    EXPECT_EQ(person.joinedPeriods[0]->profession, "ПЕРВАЯ");
+    EXPECT_EQ(FormatDate(person.joinedPeriods[0]->end), "28.02.2010");
+    EXPECT_EQ(person.joinedPeriods[1]->profession, "ВТОРАЯ");
+    EXPECT_EQ(FormatDate(person.joinedPeriods[1]->end), "31.01.2010");
 }
 
 TEST(BuildPeriodsJoined, PeriodEndingTheDayBeforeAnEntryExtendsItsStart) {
     // Sorted by start, an entry can only grow backwards when a later-sorted
     // period ends the day before it starts: a period with its end before its
     // start. Such a period must still join by its end.
-    TLgotnik person = PersonWith({
+    Person person = PersonWith({
         {"01.02.2010", "28.02.2010"},
         {"05.02.2010", "31.01.2010"},
     });
     BuildPeriodsJoined(person);
-    ASSERT_EQ(person.PeriodsJoined.size(), 1u);
-    EXPECT_EQ(FormatDate(person.PeriodsJoined[0]->DateBeg), "05.02.2010");
-    EXPECT_EQ(FormatDate(person.PeriodsJoined[0]->DateEnd), "28.02.2010");
+    ASSERT_EQ(person.joinedPeriods.size(), 1u);
+    EXPECT_EQ(FormatDate(person.joinedPeriods[0]->start), "05.02.2010");
+    EXPECT_EQ(FormatDate(person.joinedPeriods[0]->end), "28.02.2010");
 }
 
 TEST(BuildPeriodsJoined, EndingTheDayBeforeIsTestedBeforeStartingTheDayAfter) {
     // Both adjacency tests hold for E = 10.02-10.02 and P = 11.02-09.02;
     // the first one moves E's start, the second would move its end.
-    TLgotnik person = PersonWith({{"10.02.2010", "10.02.2010"}, {"11.02.2010", "09.02.2010"}});
+    Person person = PersonWith({{"10.02.2010", "10.02.2010"}, {"11.02.2010", "09.02.2010"}});
     BuildPeriodsJoined(person);
-    ASSERT_EQ(person.PeriodsJoined.size(), 1u);
-    EXPECT_EQ(FormatDate(person.PeriodsJoined[0]->DateBeg), "11.02.2010");
-    EXPECT_EQ(FormatDate(person.PeriodsJoined[0]->DateEnd), "10.02.2010");
+    ASSERT_EQ(person.joinedPeriods.size(), 1u);
+    EXPECT_EQ(FormatDate(person.joinedPeriods[0]->start), "11.02.2010");
+    EXPECT_EQ(FormatDate(person.joinedPeriods[0]->end), "10.02.2010");
 }
 
 TEST(BuildPeriodsJoined, EqualStartsKeepReadingOrder) {
     // Two periods start on 01.01; the one read first comes first in Periods
-    // and in PeriodsJoined, and the adjacent third period joins it.
-    TLgotnik person = PersonWith({
+    // and in joinedPeriods, and the adjacent third period joins it.
+    Person person = PersonWith({
         {"01.02.2010", "28.02.2010", 1, "27-1", "A", 0, 0, "ФЕВРАЛЬ"},
         {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, 0, "ЯНВАРЬ-1"},
         {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, 0, "ЯНВАРЬ-2"},
     });
     BuildPeriodsJoined(person);
-    ASSERT_EQ(person.Periods.size(), 3u);
-    EXPECT_EQ(person.Periods[0]->Professia, "ЯНВАРЬ-1");
-    EXPECT_EQ(person.Periods[1]->Professia, "ЯНВАРЬ-2");
-    EXPECT_EQ(person.Periods[2]->Professia, "ФЕВРАЛЬ");
-    ASSERT_EQ(person.PeriodsJoined.size(), 2u);
-    EXPECT_EQ(person.PeriodsJoined[0]->Professia, "ЯНВАРЬ-1");
-    EXPECT_EQ(FormatDate(person.PeriodsJoined[0]->DateEnd), "28.02.2010");
-    EXPECT_EQ(person.PeriodsJoined[1]->Professia, "ЯНВАРЬ-2");
+    ASSERT_EQ(person.periods.size(), 3u);
+    EXPECT_EQ(person.periods[0]->profession, "ЯНВАРЬ-1");
+    EXPECT_EQ(person.periods[1]->profession, "ЯНВАРЬ-2");
+    EXPECT_EQ(person.periods[2]->profession, "ФЕВРАЛЬ");
+    ASSERT_EQ(person.joinedPeriods.size(), 2u);
+    EXPECT_EQ(person.joinedPeriods[0]->profession, "ЯНВАРЬ-1");
+    EXPECT_EQ(FormatDate(person.joinedPeriods[0]->end), "28.02.2010");
+    EXPECT_EQ(person.joinedPeriods[1]->profession, "ЯНВАРЬ-2");
 
     // Reversed reading order of the two January periods reverses the result.
-    TLgotnik other = PersonWith({
+    Person other = PersonWith({
         {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, 0, "ЯНВАРЬ-2"},
         {"01.02.2010", "28.02.2010", 1, "27-1", "A", 0, 0, "ФЕВРАЛЬ"},
         {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, 0, "ЯНВАРЬ-1"},
     });
     BuildPeriodsJoined(other);
-    EXPECT_EQ(other.PeriodsJoined[0]->Professia, "ЯНВАРЬ-2");
-    EXPECT_EQ(other.PeriodsJoined[1]->Professia, "ЯНВАРЬ-1");
+    EXPECT_EQ(other.joinedPeriods[0]->profession, "ЯНВАРЬ-2");
+    EXPECT_EQ(other.joinedPeriods[1]->profession, "ЯНВАРЬ-1");
 }
 
 TEST(BuildPeriodsJoined, StableForManyEqualStarts) {
@@ -305,10 +305,10 @@ TEST(BuildPeriodsJoined, StableForManyEqualStarts) {
         periods.push_back({starts[(i * 7) % 3], "31.12.2010", 0.1, "27-1", "K" + std::to_string(i),
                            0, 0, std::to_string(i)});
     }
-    TLgotnik person = PersonWith(periods);
+    Person person = PersonWith(periods);
     BuildPeriodsJoined(person);
     std::vector<std::string> order;
-    for (const auto& p : person.Periods) order.push_back(p->Professia);
+    for (const auto& p : person.periods) order.push_back(p->profession);
     std::vector<std::string> expected;
     for (const char* start : {"01.01.2010", "01.02.2010", "01.03.2010"}) {
         for (int i = 0; i < 300; ++i) {
@@ -319,15 +319,15 @@ TEST(BuildPeriodsJoined, StableForManyEqualStarts) {
 }
 
 TEST(BuildPeriodsJoined, DerivedEntriesAreUnmarkedCopies) {
-    TLgotnik person = PersonWith({{"01.01.2010", "31.03.2010"}, {"01.04.2010", "30.06.2010"}});
-    person.Periods[0]->InShtat = true;
-    person.Periods[0]->InCompare = true;
+    Person person = PersonWith({{"01.01.2010", "31.03.2010"}, {"01.04.2010", "30.06.2010"}});
+    person.periods[0]->countedInStaffing = true;
+    person.periods[0]->matched = true;
     BuildPeriodsJoined(person);
-    ASSERT_EQ(person.PeriodsJoined.size(), 1u);
-    EXPECT_FALSE(person.PeriodsJoined[0]->InShtat);
-    EXPECT_FALSE(person.PeriodsJoined[0]->InCompare);
-    EXPECT_EQ(FormatDate(person.Periods[0]->DateEnd), "31.03.2010");
-    EXPECT_EQ(person.Periods.size(), 2u);
+    ASSERT_EQ(person.joinedPeriods.size(), 1u);
+    EXPECT_FALSE(person.joinedPeriods[0]->countedInStaffing);
+    EXPECT_FALSE(person.joinedPeriods[0]->matched);
+    EXPECT_EQ(FormatDate(person.periods[0]->end), "31.03.2010");
+    EXPECT_EQ(person.periods.size(), 2u);
 }
 
 }  // namespace

@@ -9,92 +9,93 @@
 namespace veltran {
 namespace {
 
-TDate D(const char* text) {
+Date D(const char* text) {
     return *ParseDate(text);
 }
 
-TLgotnik Person(std::string familia, std::string imya, std::string otchestvo) {
-    TLgotnik person;
-    person.Familia = std::move(familia);
-    person.Imya = std::move(imya);
-    person.Otchestvo = std::move(otchestvo);
-    person.StrahNomer = "123-456-789 01";
-    person.Pachka = "Пачка 7";
-    person.NomerVPachke = 42;
+Person MakeTestPerson(std::string surname, std::string firstName, std::string patronymic) {
+    Person person;
+    person.surname = std::move(surname);
+    person.firstName = std::move(firstName);
+    person.patronymic = std::move(patronymic);
+    person.insuranceNumber = "123-456-789 01";
+    person.packLabel = "Пачка 7";
+    person.numberInPack = 42;
     return person;
 }
 
 TEST(Messages, AppendedInOrder) {
-    TPredpr predpr;
-    AddError(predpr, "blue", "первое");
-    AddError(predpr, "red", "второе");
-    ASSERT_EQ(predpr.Errors.size(), 2u);
-    EXPECT_EQ(predpr.Errors[0].Color, "blue");
-    EXPECT_EQ(predpr.Errors[0].Text, "первое");
-    EXPECT_EQ(predpr.Errors[1].Color, "red");
-    EXPECT_EQ(predpr.Errors[1].Text, "второе");
+    Enterprise enterprise;
+    AddMessage(enterprise, MessageLevel::Warning, "первое");
+    AddMessage(enterprise, MessageLevel::Error, "второе");
+    ASSERT_EQ(enterprise.messages.size(), 2u);
+    EXPECT_EQ(enterprise.messages[0].level, MessageLevel::Warning);
+    EXPECT_EQ(enterprise.messages[0].text, "первое");
+    EXPECT_EQ(enterprise.messages[1].level, MessageLevel::Error);
+    EXPECT_EQ(enterprise.messages[1].text, "второе");
 }
 
 TEST(ShortName, SurnameAndInitialsByCodePoint) {
-    EXPECT_EQ(ShortName(Person("ИВАНОВ", "ПЁТР", "СЕРГЕЕВИЧ")), "ИВАНОВ П.С.");
-    EXPECT_EQ(ShortName(Person("ИВАНОВ", "ЁЖИК", "")), "ИВАНОВ Ё.");
-    EXPECT_EQ(ShortName(Person("SMITH", "JOHN", "")), "SMITH J.");
-    EXPECT_EQ(ShortName(Person("ПЕТРОВ", "", "ИВАНОВИЧ")), "ПЕТРОВ И.");
-    EXPECT_EQ(ShortName(Person("ПЕТРОВ", "", "")), "ПЕТРОВ ");
+    EXPECT_EQ(ShortName(MakeTestPerson("ИВАНОВ", "ПЁТР", "СЕРГЕЕВИЧ")), "ИВАНОВ П.С.");
+    EXPECT_EQ(ShortName(MakeTestPerson("ИВАНОВ", "ЁЖИК", "")), "ИВАНОВ Ё.");
+    EXPECT_EQ(ShortName(MakeTestPerson("SMITH", "JOHN", "")), "SMITH J.");
+    EXPECT_EQ(ShortName(MakeTestPerson("ПЕТРОВ", "", "ИВАНОВИЧ")), "ПЕТРОВ И.");
+    EXPECT_EQ(ShortName(MakeTestPerson("ПЕТРОВ", "", "")), "ПЕТРОВ ");
 }
 
 TEST(Diagnostics, RepeatedNumberKeepsBothSidesAsGiven) {
-    const TLgotnik earlier = Person("ИВАНОВ", "ПЁТР", "");
-    const TError_RegNum e = MakeErrorRegNum(earlier, "Пачка 9", "0005", "Иванов", "пётр", "Ильич");
-    EXPECT_EQ(e.LgotPachka, "Пачка 7");
-    EXPECT_EQ(e.LgotNomerVPachke, "42");
-    EXPECT_EQ(e.StrahNomer, "123-456-789 01");
-    EXPECT_EQ(e.ZlNomerVPachke, "0005");
-    EXPECT_EQ(e.ZlPachka, "Пачка 9");
-    EXPECT_EQ(e.ZlFamilia, "Иванов");
-    EXPECT_EQ(e.LgotFamilia, "ИВАНОВ");
-    EXPECT_EQ(e.LgotImya, "ПЁТР");
-    EXPECT_EQ(e.ZlImya, "пётр");
-    EXPECT_EQ(e.LgotOtchestvo, "");
-    EXPECT_EQ(e.ZlOtchestvo, "Ильич");
+    const Person earlier = MakeTestPerson("ИВАНОВ", "ПЁТР", "");
+    const RepeatedNumber e =
+        MakeRepeatedNumber(earlier, "Пачка 9", "0005", "Иванов", "пётр", "Ильич");
+    EXPECT_EQ(e.earlierPack, "Пачка 7");
+    EXPECT_EQ(e.earlierNumberInPack, "42");
+    EXPECT_EQ(e.insuranceNumber, "123-456-789 01");
+    EXPECT_EQ(e.laterNumberInPack, "0005");
+    EXPECT_EQ(e.laterPack, "Пачка 9");
+    EXPECT_EQ(e.laterSurname, "Иванов");
+    EXPECT_EQ(e.earlierSurname, "ИВАНОВ");
+    EXPECT_EQ(e.earlierFirstName, "ПЁТР");
+    EXPECT_EQ(e.laterFirstName, "пётр");
+    EXPECT_EQ(e.earlierPatronymic, "");
+    EXPECT_EQ(e.laterPatronymic, "Ильич");
 }
 
 TEST(Diagnostics, AdditionalInformationCopiesThePerson) {
-    const TLgotnik person = Person("СИДОРОВА", "АННА", "ПЕТРОВНА");
-    const TWarning_DopInfo w = MakeWarningDopInfo(person, "ДЕТИ", "", "СЕЗОН", "1г. 2м. 3д.", "УИК",
-                                                  "01.01.2010 - 31.01.2010 ");
-    EXPECT_EQ(w.Pachka, "Пачка 7");
-    EXPECT_EQ(w.NomerVPachke, "42");
-    EXPECT_EQ(w.Fio, "СИДОРОВА А.П.");
-    EXPECT_EQ(w.Deti, "ДЕТИ");
-    EXPECT_EQ(w.Dekret, "");
-    EXPECT_EQ(w.Sezon, "СЕЗОН");
-    EXPECT_EQ(w.OtpuskBS, "1г. 2м. 3д.");
-    EXPECT_EQ(w.Uik, "УИК");
-    EXPECT_EQ(w.PeriodsNoCode, "01.01.2010 - 31.01.2010 ");
-    EXPECT_EQ(w.StrahNomer, "123-456-789 01");
+    const Person person = MakeTestPerson("СИДОРОВА", "АННА", "ПЕТРОВНА");
+    const AdditionalInfoWarning w = MakeAdditionalInfoWarning(
+        person, "ДЕТИ", "", "СЕЗОН", "1г. 2м. 3д.", "УИК", "01.01.2010 - 31.01.2010 ");
+    EXPECT_EQ(w.packLabel, "Пачка 7");
+    EXPECT_EQ(w.numberInPack, "42");
+    EXPECT_EQ(w.shortName, "СИДОРОВА А.П.");
+    EXPECT_EQ(w.children, "ДЕТИ");
+    EXPECT_EQ(w.maternity, "");
+    EXPECT_EQ(w.seasonal, "СЕЗОН");
+    EXPECT_EQ(w.unpaidLeave, "1г. 2м. 3д.");
+    EXPECT_EQ(w.penal, "УИК");
+    EXPECT_EQ(w.periodsWithoutCode, "01.01.2010 - 31.01.2010 ");
+    EXPECT_EQ(w.insuranceNumber, "123-456-789 01");
 }
 
 TEST(Diagnostics, HoursWarningStartsWithoutItems) {
-    const TWarning_28PDRK w = MakeWarning28PDRK(Person("ПЕТРОВ", "ИВАН", ""));
-    EXPECT_EQ(w.Pachka, "Пачка 7");
-    EXPECT_EQ(w.Fio, "ПЕТРОВ И.");
-    EXPECT_EQ(w.NomerVPachke, 42);
-    EXPECT_EQ(w.StrahNomer, "123-456-789 01");
-    EXPECT_TRUE(w.Periods.empty());
+    const HoursWarning w = MakeHoursWarning(MakeTestPerson("ПЕТРОВ", "ИВАН", ""));
+    EXPECT_EQ(w.packLabel, "Пачка 7");
+    EXPECT_EQ(w.shortName, "ПЕТРОВ И.");
+    EXPECT_EQ(w.numberInPack, 42);
+    EXPECT_EQ(w.insuranceNumber, "123-456-789 01");
+    EXPECT_TRUE(w.periods.empty());
 }
 
-TEST(CalcKolDay, InclusiveDaysTimesFactorStoredInThePeriod) {
-    TWorkPeriod p;
-    EXPECT_EQ(CalcKolDay(p, D("01.01.2010"), D("01.01.2010"), 0.5), 0.5);
-    EXPECT_EQ(p.KolDay, 0.5);
-    EXPECT_EQ(CalcKolDay(p, D("01.01.2010"), D("31.12.2010"), 1), 365);
+TEST(SetWeightedDays, InclusiveDaysTimesFactorStoredInThePeriod) {
+    WorkPeriod p;
+    EXPECT_EQ(SetWeightedDays(p, D("01.01.2010"), D("01.01.2010"), 0.5), 0.5);
+    EXPECT_EQ(p.weightedDays, 0.5);
+    EXPECT_EQ(SetWeightedDays(p, D("01.01.2010"), D("31.12.2010"), 1), 365);
     // No lower bound: an end before the start counts with its sign.
-    EXPECT_EQ(CalcKolDay(p, D("10.01.2010"), D("01.01.2010"), 1), -8);
-    EXPECT_EQ(p.KolDay, -8);
+    EXPECT_EQ(SetWeightedDays(p, D("10.01.2010"), D("01.01.2010"), 1), -8);
+    EXPECT_EQ(p.weightedDays, -8);
 }
 
-struct ShtatCase {
+struct PositionCase {
     const char* name;
     int year;
     const char* code;
@@ -106,8 +107,8 @@ struct ShtatCase {
     double expected;
 };
 
-TEST(CalcShtatDays, SeasonCodesThenCalendarRule) {
-    const ShtatCase cases[] = {
+TEST(StaffingDays, SeasonCodesThenCalendarRule) {
+    const PositionCase cases[] = {
         {"calendar from mid-March", 2010, "12345", "15.03.2010", nullptr, 2, 120, 45, 2 * 292},
         {"heating code uses heating days", 2010, "23200000-13786", "15.03.2010", nullptr, 2, 120,
          45, 240},
@@ -129,45 +130,45 @@ TEST(CalcShtatDays, SeasonCodesThenCalendarRule) {
         {"zero staff", 2010, "1", "01.01.2010", nullptr, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
-        const TDate end = c.end ? D(c.end) : 0;
-        EXPECT_EQ(CalcShtatDays(c.year, c.code, D(c.start), end, c.staff, c.heating, c.navigation),
+        const Date end = c.end ? D(c.end) : 0;
+        EXPECT_EQ(StaffingDays(c.year, c.code, D(c.start), end, c.staff, c.heating, c.navigation),
                   c.expected)
             << c.name;
     }
 }
 
-TEST(Lookups, FindShtatRaspUpperCasesTheCodeOnly) {
-    std::vector<std::unique_ptr<TShtatRasp>> positions;
+TEST(Lookups, FindPositionUpperCasesTheCodeOnly) {
+    std::vector<std::unique_ptr<StaffingPosition>> positions;
     auto add = [&](std::string osn, std::string poz, std::string prof) {
-        auto s = std::make_unique<TShtatRasp>();
-        s->OsnLgot = std::move(osn);
-        s->PozSpiska = std::move(poz);
-        s->Professia = std::move(prof);
+        auto s = std::make_unique<StaffingPosition>();
+        s->basis = std::move(osn);
+        s->positionCode = std::move(poz);
+        s->profession = std::move(prof);
         positions.push_back(std::move(s));
     };
     add("27-1", "1010100А-17541", "первая");
     add("27-1", "", "без кода");
     add("ЗП12Б", "2290000А", "ЗП");
-    EXPECT_EQ(FindShtatRasp("27-1", "1010100а-17541", positions), positions[0].get());
-    EXPECT_EQ(FindShtatRasp("27-1", "1010100А-17541", positions), positions[0].get());
-    EXPECT_EQ(FindShtatRasp("27-1", "", positions), positions[1].get());
-    EXPECT_EQ(FindShtatRasp("ЗП12Б", "2290000а", positions), positions[2].get());
-    EXPECT_EQ(FindShtatRasp("ЗП12б", "2290000А", positions), nullptr);
-    EXPECT_EQ(FindShtatRasp("27-2", "1010100А-17541", positions), nullptr);
-    EXPECT_EQ(FindShtatRasp("27-1", "x", {}), nullptr);
+    EXPECT_EQ(FindPosition("27-1", "1010100а-17541", positions), positions[0].get());
+    EXPECT_EQ(FindPosition("27-1", "1010100А-17541", positions), positions[0].get());
+    EXPECT_EQ(FindPosition("27-1", "", positions), positions[1].get());
+    EXPECT_EQ(FindPosition("ЗП12Б", "2290000а", positions), positions[2].get());
+    EXPECT_EQ(FindPosition("ЗП12б", "2290000А", positions), nullptr);
+    EXPECT_EQ(FindPosition("27-2", "1010100А-17541", positions), nullptr);
+    EXPECT_EQ(FindPosition("27-1", "x", {}), nullptr);
 }
 
-TEST(Lookups, FindLgotnikTakesTheFirstExactNumber) {
+TEST(Lookups, FindPersonTakesTheFirstExactNumber) {
     PersonList persons;
     for (const char* number : {"111-111-111 11", "222-222-222 22", "111-111-111 11"}) {
-        auto p = std::make_unique<TLgotnik>();
-        p->StrahNomer = number;
+        auto p = std::make_unique<Person>();
+        p->insuranceNumber = number;
         persons.push_back(std::move(p));
     }
-    EXPECT_EQ(FindLgotnik("111-111-111 11", persons), persons[0].get());
-    EXPECT_EQ(FindLgotnik("222-222-222 22", persons), persons[1].get());
-    EXPECT_EQ(FindLgotnik("111-111-111-11", persons), nullptr);
-    EXPECT_EQ(FindLgotnik("", persons), nullptr);
+    EXPECT_EQ(FindPerson("111-111-111 11", persons), persons[0].get());
+    EXPECT_EQ(FindPerson("222-222-222 22", persons), persons[1].get());
+    EXPECT_EQ(FindPerson("111-111-111-11", persons), nullptr);
+    EXPECT_EQ(FindPerson("", persons), nullptr);
 }
 
 }  // namespace
