@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/config.h"
 #include "fuzz_support.h"
+#include "run/config.h"
 
 using namespace veltran;
 

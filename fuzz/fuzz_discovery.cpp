@@ -10,8 +10,11 @@ using namespace veltran;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::ScratchFile scratch;
     scratch.Write(data, size);
-    auto ordinary = FindIndividualDataFiles("", scratch.Dir(), 2010, nullptr, nullptr);
-    auto korrPens = FindCorrectivePensionFiles("", scratch.Dir(), 2010, nullptr, nullptr);
+    std::vector<SkippedFile> skipped;
+    auto ordinary =
+        FindIndividualDataFiles("", scratch.Dir(), 2010, DataKind::Initial, {}, skipped);
+    auto korrPens =
+        FindIndividualDataFiles("", scratch.Dir(), 2010, DataKind::CorrectivePension, {}, skipped);
     if (!ordinary || !korrPens) __builtin_trap();  // the directory always holds one file
 
     EnterpriseList enterprises;
@@ -21,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto fixed = std::make_unique<Enterprise>();
     fixed->registrationNumber = "087-001-000001";
     enterprises.push_back(std::move(fixed));
-    FindListFiles(enterprises, scratch.Dir(), nullptr, nullptr);
+    FindListFiles(enterprises, scratch.Dir(), {}, skipped);
     return 0;
 }

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "reconcile/run.h"
 #include "records/failure.h"
+#include "run/run.h"
 
 using namespace veltran;
 
@@ -48,7 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static RunDirs dirs;
     std::string_view input(reinterpret_cast<const char*>(data), size);
     if (input.empty()) return 0;
-    const std::string mode = (size & 1) ? "FACT" : "BOUND";
+    RunRequest request;
+    request.listDir = dirs.lists.string();
+    request.individualDataDir = dirs.is.string();
+    request.protocolDir = dirs.protocols.string();
+    request.year = 2010;
+    request.periodMode = (size & 1) ? PeriodMode::Actual : PeriodMode::Boundary;
     constexpr std::string_view kSeparator = "\n=====\n";
     const std::size_t split = input.find(kSeparator);
     const std::string_view list = input.substr(0, split);
@@ -57,10 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Write(dirs.lists / "list.xml", list);
     Write(dirs.is / "is.xml", is);
 
-    bool errorsFound = false;
     try {
-        RunOrdinary(mode, "FALSE", dirs.protocols.string(), dirs.lists.string(), dirs.is.string(),
-                    "", 2010, 1, nullptr, nullptr, errorsFound);
+        Run(request);
     } catch (const RunFailure&) {
         // A clear failure is an expected outcome; anything else escaping is a finding.
     }

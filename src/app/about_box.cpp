@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/version.h"
+#include "veltran/version.h"
 
 namespace veltran {
 
@@ -70,42 +70,42 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     white.setColor(QPalette::WindowText, Qt::black);
     panel->setPalette(white);
 
-    Image1 = new QLabel(panel);
-    Image1->setGeometry(8, 8, 151, 130);
-    Image1->setPixmap(AboutPicture());
+    picture = new QLabel(panel);
+    picture->setGeometry(8, 8, 151, 130);
+    picture->setPixmap(AboutPicture());
 
-    ProductName = new QLabel(QStringLiteral("Вельтран"), panel);
+    productName = new QLabel(QStringLiteral("Вельтран"), panel);
     QFont big = font();
     big.setBold(true);
     big.setPixelSize(19);
-    ProductName->setFont(big);
-    ProductName->setGeometry(172, 8, 245, 26);
+    productName->setFont(big);
+    productName->setGeometry(172, 8, 245, 26);
 
-    Version = new QLabel(QStringLiteral("Версия "), panel);
-    Version->setGeometry(172, 38, 245, 16);
+    versionLabel = new QLabel(QStringLiteral("Версия "), panel);
+    versionLabel->setGeometry(172, 38, 245, 16);
 
-    Comments = new QLabel(
+    commentsLabel = new QLabel(
         QStringLiteral("  Осуществляет автоматическую сверку данных Перечня рабочих мест, "
                        "профессий, занятость на которых дает право застрахованным лицам на "
                        "досрочное назначение трудовых пенсий с информацией, содержащейся в "
                        "индивидуальных сведениях."),
         panel);
-    Comments->setWordWrap(true);
-    Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Comments->setGeometry(172, 62, 245, 98);
+    commentsLabel->setWordWrap(true);
+    commentsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    commentsLabel->setGeometry(172, 62, 245, 98);
 
-    const std::pair<QObject*, const char*> names[] = {{ProductName, "ProductName"},
-                                                      {Version, "Version"},
-                                                      {Comments, "Comments"},
-                                                      {Image1, "Image1"}};
+    const std::pair<QObject*, const char*> names[] = {{productName, "productName"},
+                                                      {versionLabel, "versionLabel"},
+                                                      {commentsLabel, "commentsLabel"},
+                                                      {picture, "picture"}};
     for (const auto& [object, name] : names) object->setObjectName(QString::fromLatin1(name));
 
-    FormCreate();
+    ShowVersion();
 }
 
-void AboutBox::FormCreate() {
-    Version->setText(Version->text() + QString::fromLatin1(kVersion) + QStringLiteral(" от ") +
-                     QString::fromLatin1(kVersionDate));
+void AboutBox::ShowVersion() {
+    versionLabel->setText(versionLabel->text() + QString::fromLatin1(kVersion) +
+                          QStringLiteral(" от ") + QString::fromLatin1(kVersionDate));
 }
 
 }  // namespace veltran

@@ -12,13 +12,13 @@ class AboutBox : public QDialog {
 public:
     explicit AboutBox(QWidget* parent = nullptr);
 
-    QLabel* ProductName = nullptr;
-    QLabel* Version = nullptr;
-    QLabel* Comments = nullptr;
-    QLabel* Image1 = nullptr;
+    QLabel* productName = nullptr;
+    QLabel* versionLabel = nullptr;
+    QLabel* commentsLabel = nullptr;
+    QLabel* picture = nullptr;
 
 private:
-    void FormCreate();
+    void ShowVersion();
 };
 
 // The about box's picture, 151 x 130: a List sheet and an individual-data

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <exception>
 
-#include "app/batch.h"
-#include "app/config.h"
 #include "app/main_window.h"
-#include "protocol/save_file.h"
+#include "records/save_file.h"
+#include "run/batch.h"
+#include "run/config.h"
 
 namespace {
 

@@ -23,11 +23,11 @@
 #include <exception>
 
 #include "app/about_box.h"
-#include "app/config.h"
 #include "app/directory_dialog.h"
-#include "app/version.h"
-#include "reconcile/run.h"
 #include "records/text.h"
+#include "run/config.h"
+#include "run/run.h"
+#include "veltran/version.h"
 
 namespace veltran {
 
@@ -35,7 +35,7 @@ namespace {
 
 // A progress bar whose empty range (minimum equal to maximum) shows an empty
 // bar, as between runs, instead of Qt's busy animation.
-class StepProgressBar : public QProgressBar {
+class EmptyRangeProgressBar : public QProgressBar {
 public:
     using QProgressBar::QProgressBar;
 
@@ -94,7 +94,7 @@ MainWindow::MainWindow(std::filesystem::path configPath, std::chrono::year_month
     CreateControls();
     connect(this, &MainWindow::progressReported, this, &MainWindow::ApplyProgress,
             Qt::QueuedConnection);
-    FormCreate();
+    LoadSettings();
     aboutBox = new AboutBox(this);
 }
 
@@ -120,135 +120,135 @@ void MainWindow::CreateControls() {
     setFont(font);
 
     QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("Файл"));
-    nExit = fileMenu->addAction(QStringLiteral("Выход"));
-    nExit->setObjectName(QStringLiteral("nExit"));
+    exitAction = fileMenu->addAction(QStringLiteral("Выход"));
+    exitAction->setObjectName(QStringLiteral("exitAction"));
     QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("Справка"));
-    nAbout = helpMenu->addAction(QStringLiteral("О программе..."));
-    nAbout->setObjectName(QStringLiteral("nAbout"));
-    connect(nExit, &QAction::triggered, this, &MainWindow::nExitClick);
-    connect(nAbout, &QAction::triggered, this, &MainWindow::nAboutClick);
+    aboutAction = helpMenu->addAction(QStringLiteral("О программе..."));
+    aboutAction->setObjectName(QStringLiteral("aboutAction"));
+    connect(exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
+    connect(aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
 
     auto* client = new QWidget(this);
     client->setFixedSize(554, 306);
     setCentralWidget(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    DirBox = new QGroupBox(QStringLiteral("Настройки путей"), client);
-    DirBox->setGeometry(8, 8, 540, 145);
-    EDirPerech = LabelledEdit(DirBox, QStringLiteral("Путь к файлу Перечня:"), 11, 32, 486, 21);
-    EDirIS = LabelledEdit(DirBox, QStringLiteral("Путь к файлам ИС:"), 11, 72, 486, 21);
-    EDirProtokol =
-        LabelledEdit(DirBox, QStringLiteral("Путь сохранения протокола:"), 11, 112, 486, 21);
-    for (QLineEdit* edit : {EDirPerech, EDirIS, EDirProtokol})
+    directoriesBox = new QGroupBox(QStringLiteral("Настройки путей"), client);
+    directoriesBox->setGeometry(8, 8, 540, 145);
+    listDirEdit =
+        LabelledEdit(directoriesBox, QStringLiteral("Путь к файлу Перечня:"), 11, 32, 486, 21);
+    individualDataDirEdit =
+        LabelledEdit(directoriesBox, QStringLiteral("Путь к файлам ИС:"), 11, 72, 486, 21);
+    protocolDirEdit = LabelledEdit(directoriesBox, QStringLiteral("Путь сохранения протокола:"), 11,
+                                   112, 486, 21);
+    for (QLineEdit* edit : {listDirEdit, individualDataDirEdit, protocolDirEdit})
         edit->setText(QStringLiteral("C:\\"));
-    butDirPerech = new QPushButton(QStringLiteral("..."), DirBox);
-    butDirIS = new QPushButton(QStringLiteral("..."), DirBox);
-    butDirProtokol = new QPushButton(QStringLiteral("..."), DirBox);
-    butDirPerech->setGeometry(503, 32, 25, 21);
-    butDirIS->setGeometry(503, 72, 25, 21);
-    butDirProtokol->setGeometry(503, 112, 25, 21);
-    connect(butDirPerech, &QPushButton::clicked, this, &MainWindow::butDirPerechClick);
-    connect(butDirIS, &QPushButton::clicked, this, &MainWindow::butDirISClick);
-    connect(butDirProtokol, &QPushButton::clicked, this, &MainWindow::butDirProtokolClick);
+    listDirButton = new QPushButton(QStringLiteral("..."), directoriesBox);
+    individualDataDirButton = new QPushButton(QStringLiteral("..."), directoriesBox);
+    protocolDirButton = new QPushButton(QStringLiteral("..."), directoriesBox);
+    listDirButton->setGeometry(503, 32, 25, 21);
+    individualDataDirButton->setGeometry(503, 72, 25, 21);
+    protocolDirButton->setGeometry(503, 112, 25, 21);
+    connect(listDirButton, &QPushButton::clicked, this, &MainWindow::chooseListDir);
+    connect(individualDataDirButton, &QPushButton::clicked, this,
+            &MainWindow::chooseIndividualDataDir);
+    connect(protocolDirButton, &QPushButton::clicked, this, &MainWindow::chooseProtocolDir);
 
-    ConfigBox = new QGroupBox(QStringLiteral("Настройки сверки"), client);
-    ConfigBox->setGeometry(8, 159, 397, 83);
-    labRegNum = new QLabel(QStringLiteral("Рег.Номер предприятия:"), ConfigBox);
-    labRegNum->adjustSize();
-    labRegNum->move(11, 26);
-    ERegNum = new QLineEdit(ConfigBox);
-    ERegNum->setGeometry(143, 24, 94, 21);
+    settingsBox = new QGroupBox(QStringLiteral("Настройки сверки"), client);
+    settingsBox->setGeometry(8, 159, 397, 83);
+    regNumLabel = new QLabel(QStringLiteral("Рег.Номер предприятия:"), settingsBox);
+    regNumLabel->adjustSize();
+    regNumLabel->move(11, 26);
+    regNumEdit = new QLineEdit(settingsBox);
+    regNumEdit->setGeometry(143, 24, 94, 21);
     // Three digits, "-", three digits, "-", six digits; "_" marks a position
     // not yet filled and the dashes are part of the text.
-    ERegNum->setInputMask(QStringLiteral("999-999-999999;_"));
-    ERegNum->setMaxLength(14);
-    ERegNum->installEventFilter(this);
-    labYear = new QLabel(QStringLiteral("Отчетный год:"), ConfigBox);
-    labYear->adjustSize();
-    labYear->move(260, 27);
-    EYear = new QLineEdit(ConfigBox);
-    EYear->setGeometry(343, 24, 33, 21);
-    EYear->setInputMask(QStringLiteral("0000;_"));  // up to four digits
-    EYear->setMaxLength(4);
-    rbBoundPeriods = new QRadioButton(QStringLiteral("По граничным периодам"), ConfigBox);
-    rbBoundPeriods->adjustSize();
-    rbBoundPeriods->move(11, 56);
-    rbBoundPeriods->setChecked(true);
-    rbFactPeriods = new QRadioButton(QStringLiteral("По фактическим периодам"), ConfigBox);
-    rbFactPeriods->adjustSize();
-    rbFactPeriods->move(167, 56);
+    regNumEdit->setInputMask(QStringLiteral("999-999-999999;_"));
+    regNumEdit->setMaxLength(14);
+    regNumEdit->installEventFilter(this);
+    yearLabel = new QLabel(QStringLiteral("Отчетный год:"), settingsBox);
+    yearLabel->adjustSize();
+    yearLabel->move(260, 27);
+    yearEdit = new QLineEdit(settingsBox);
+    yearEdit->setGeometry(343, 24, 33, 21);
+    yearEdit->setInputMask(QStringLiteral("0000;_"));  // up to four digits
+    yearEdit->setMaxLength(4);
+    boundaryPeriodsButton = new QRadioButton(QStringLiteral("По граничным периодам"), settingsBox);
+    boundaryPeriodsButton->adjustSize();
+    boundaryPeriodsButton->move(11, 56);
+    boundaryPeriodsButton->setChecked(true);
+    actualPeriodsButton = new QRadioButton(QStringLiteral("По фактическим периодам"), settingsBox);
+    actualPeriodsButton->adjustSize();
+    actualPeriodsButton->move(167, 56);
 
-    StepBox = new QGroupBox(QStringLiteral("Ход выполнения"), client);
-    StepBox->setGeometry(8, 248, 540, 50);
-    StepLabel = new QLabel(StepBox);
-    StepLabel->setGeometry(8, 14, 520, 16);
-    StepProgress = new StepProgressBar(StepBox);
-    StepProgress->setGeometry(8, 33, 520, 12);
-    StepProgress->setTextVisible(false);
-    StepProgress->setRange(0, 100);
-    StepProgress->setValue(0);
+    progressBox = new QGroupBox(QStringLiteral("Ход выполнения"), client);
+    progressBox->setGeometry(8, 248, 540, 50);
+    progressLabel = new QLabel(progressBox);
+    progressLabel->setGeometry(8, 14, 520, 16);
+    progressBar = new EmptyRangeProgressBar(progressBox);
+    progressBar->setGeometry(8, 33, 520, 12);
+    progressBar->setTextVisible(false);
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
 
-    butStart = new QPushButton(QStringLiteral("Запуск сверки"), client);
-    butStart->setGeometry(424, 193, 112, 39);
-    connect(butStart, &QPushButton::clicked, this, &MainWindow::butStartClick);
-    CheckBox_KORR = new QCheckBox(QStringLiteral("КОРР и ПЕНС ИС"), client);
-    CheckBox_KORR->setGeometry(424, 170, 112, 17);
-    CheckBox_KORR->setChecked(false);
+    startButton = new QPushButton(QStringLiteral("Запуск сверки"), client);
+    startButton->setGeometry(424, 193, 112, 39);
+    connect(startButton, &QPushButton::clicked, this, &MainWindow::startReconciliation);
+    correctivePensionBox = new QCheckBox(QStringLiteral("КОРР и ПЕНС ИС"), client);
+    correctivePensionBox->setGeometry(424, 170, 112, 17);
+    correctivePensionBox->setChecked(false);
 
     const std::pair<QObject*, const char*> names[] = {
-        {DirBox, "DirBox"},
-        {EDirPerech, "EDirPerech"},
-        {EDirIS, "EDirIS"},
-        {EDirProtokol, "EDirProtokol"},
-        {butDirPerech, "butDirPerech"},
-        {butDirIS, "butDirIS"},
-        {butDirProtokol, "butDirProtokol"},
-        {ConfigBox, "ConfigBox"},
-        {labRegNum, "labRegNum"},
-        {ERegNum, "ERegNum"},
-        {labYear, "labYear"},
-        {EYear, "EYear"},
-        {rbBoundPeriods, "rbBoundPeriods"},
-        {rbFactPeriods, "rbFactPeriods"},
-        {StepBox, "StepBox"},
-        {StepLabel, "StepLabel"},
-        {StepProgress, "StepProgress"},
-        {butStart, "butStart"},
-        {CheckBox_KORR, "CheckBox_KORR"},
+        {directoriesBox, "directoriesBox"},
+        {listDirEdit, "listDirEdit"},
+        {individualDataDirEdit, "individualDataDirEdit"},
+        {protocolDirEdit, "protocolDirEdit"},
+        {listDirButton, "listDirButton"},
+        {individualDataDirButton, "individualDataDirButton"},
+        {protocolDirButton, "protocolDirButton"},
+        {settingsBox, "settingsBox"},
+        {regNumLabel, "regNumLabel"},
+        {regNumEdit, "regNumEdit"},
+        {yearLabel, "yearLabel"},
+        {yearEdit, "yearEdit"},
+        {boundaryPeriodsButton, "boundaryPeriodsButton"},
+        {actualPeriodsButton, "actualPeriodsButton"},
+        {progressBox, "progressBox"},
+        {progressLabel, "progressLabel"},
+        {progressBar, "progressBar"},
+        {startButton, "startButton"},
+        {correctivePensionBox, "correctivePensionBox"},
     };
     for (const auto& [object, name] : names) object->setObjectName(QString::fromLatin1(name));
 }
 
-void MainWindow::FormCreate() {
+void MainWindow::LoadSettings() {
     setWindowTitle(windowTitle() + QString::fromLatin1(kVersion));
     const Config config = ReadConfig(configPath_, today_);
-    EDirPerech->setText(Q(config.listDir));
-    EDirIS->setText(Q(config.isDir));
-    EDirProtokol->setText(Q(config.protocolDir));
-    EYear->setText(QString::number(config.year));
-    if (config.periodMode == "BOUND") {
-        rbBoundPeriods->setChecked(true);
+    listDirEdit->setText(Q(config.listDir));
+    individualDataDirEdit->setText(Q(config.individualDataDir));
+    protocolDirEdit->setText(Q(config.protocolDir));
+    yearEdit->setText(QString::number(config.year));
+    if (config.periodMode == PeriodMode::Boundary) {
+        boundaryPeriodsButton->setChecked(true);
     } else {
-        rbFactPeriods->setChecked(true);
+        actualPeriodsButton->setChecked(true);
     }
-    if (config.korrPens == "TRUE") {
-        CheckBox_KORR->setChecked(true);
-    } else if (config.korrPens == "FALSE") {
-        CheckBox_KORR->setChecked(false);
-    }
+    correctivePensionBox->setChecked(config.data == DataKind::CorrectivePension);
 }
 
-bool MainWindow::FormDestroy() {
+bool MainWindow::SaveSettings() {
     ConfigEntries entries;
-    entries.listDir = S(EDirPerech->text());
-    entries.isDir = S(EDirIS->text());
-    entries.protocolDir = S(EDirProtokol->text());
+    entries.listDir = S(listDirEdit->text());
+    entries.individualDataDir = S(individualDataDirEdit->text());
+    entries.protocolDir = S(protocolDirEdit->text());
     entries.year = S(YearText());
-    entries.korrPens = CheckBox_KORR->isChecked() ? "TRUE" : "FALSE";
-    if (rbBoundPeriods->isChecked()) {
-        entries.periodMode = "BOUND";
-    } else if (rbFactPeriods->isChecked()) {
-        entries.periodMode = "FACT";
+    entries.data =
+        correctivePensionBox->isChecked() ? DataKind::CorrectivePension : DataKind::Initial;
+    if (boundaryPeriodsButton->isChecked()) {
+        entries.periodMode = PeriodMode::Boundary;
+    } else if (actualPeriodsButton->isChecked()) {
+        entries.periodMode = PeriodMode::Actual;
     }
     try {
         WriteConfig(configPath_, entries);
@@ -267,16 +267,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     if (!saved_) {
         saved_ = true;
-        FormDestroy();
+        SaveSettings();
     }
     event->accept();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ERegNum && event->type() == QEvent::KeyPress) {
+    if (watched == regNumEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            butStartClick();
+            startReconciliation();
             return true;
         }
     }
@@ -284,7 +284,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString MainWindow::YearText() const {
-    QString text = EYear->displayText();
+    QString text = yearEdit->displayText();
     text.replace(QLatin1Char('_'), QLatin1Char(' '));
     while (text.endsWith(QLatin1Char(' '))) text.chop(1);
     return text;
@@ -295,23 +295,23 @@ void MainWindow::ChooseInto(QLineEdit* edit) {
     if (!path.isEmpty()) edit->setText(path);
 }
 
-void MainWindow::butDirPerechClick() {
-    ChooseInto(EDirPerech);
+void MainWindow::chooseListDir() {
+    ChooseInto(listDirEdit);
 }
-void MainWindow::butDirISClick() {
-    ChooseInto(EDirIS);
+void MainWindow::chooseIndividualDataDir() {
+    ChooseInto(individualDataDirEdit);
 }
-void MainWindow::butDirProtokolClick() {
-    ChooseInto(EDirProtokol);
+void MainWindow::chooseProtocolDir() {
+    ChooseInto(protocolDirEdit);
 }
-void MainWindow::nExitClick() {
+void MainWindow::exitProgram() {
     close();
 }
-void MainWindow::nAboutClick() {
+void MainWindow::showAbout() {
     aboutBox->exec();
 }
 
-void MainWindow::butStartClick() {
+void MainWindow::startReconciliation() {
     if (IsRunning()) return;
     const QString yearText = YearText();
     if (yearText.size() < 4) {
@@ -320,7 +320,7 @@ void MainWindow::butStartClick() {
                            "(Четыре цифры)"));
         return;
     }
-    if (ERegNum->displayText().contains(QLatin1Char('_'))) {
+    if (regNumEdit->displayText().contains(QLatin1Char('_'))) {
         hooks_.warning(QStringLiteral(
             "Перед началом сверки укажите корректный регистрационный номер предприятия!"));
         return;
@@ -331,13 +331,13 @@ void MainWindow::butStartClick() {
         QString missing;
     };
     const DirCheck checks[] = {
-        {EDirPerech, QStringLiteral("Перед началом сверки укажите путь к файлу Перечня!"),
+        {listDirEdit, QStringLiteral("Перед началом сверки укажите путь к файлу Перечня!"),
          QStringLiteral("Проверьте путь к файлу Перечня! Такого каталога не существует!")},
-        {EDirIS,
+        {individualDataDirEdit,
          QStringLiteral("Перед началом сверки укажите путь к файлам Индивидуальных сведений!"),
          QStringLiteral("Проверьте путь к файлам Индивидуальных сведений! Такого каталога не "
                         "существует!")},
-        {EDirProtokol,
+        {protocolDirEdit,
          QStringLiteral(
              "Перед началом сверки укажите каталог, где будет сохраняться протокол сверки!"),
          QStringLiteral("Проверьте путь, где будет сохраняться протокол сверки! Такого каталога "
@@ -352,45 +352,32 @@ void MainWindow::butStartClick() {
         }
     }
 
-    const std::string periodMode = rbBoundPeriods->isChecked() ? "BOUND" : "FACT";
-    const bool korrPens = CheckBox_KORR->isChecked();
-    const std::string flag = korrPens ? "TRUE" : "FALSE";
-    const std::string protocolDir = S(EDirProtokol->text());
-    const std::string listDir = S(EDirPerech->text());
-    const std::string isDir = S(EDirIS->text());
-    const std::string regNum = S(ERegNum->text());
+    RunRequest request;
+    request.listDir = S(listDirEdit->text());
+    request.individualDataDir = S(individualDataDirEdit->text());
+    request.protocolDir = S(protocolDirEdit->text());
+    request.regNum = S(regNumEdit->text());
+    request.periodMode =
+        boundaryPeriodsButton->isChecked() ? PeriodMode::Boundary : PeriodMode::Actual;
+    request.data =
+        correctivePensionBox->isChecked() ? DataKind::CorrectivePension : DataKind::Initial;
     const std::string year = S(yearText);
 
-    runProtocolDir_ = EDirProtokol->text();
+    runProtocolDir_ = protocolDirEdit->text();
     runFiles_.clear();
     runFailure_.clear();
     runFailed_ = false;
     SetInputEnabled(false);
-    runThread_ = QThread::create([=, this] {
+    runThread_ = QThread::create([this, request, year]() mutable {
         try {
             const std::optional<std::int32_t> yearNumber = ParseInt(year);
             if (!yearNumber) {
                 throw std::runtime_error("Отчетный год \"" + year + "\" не является целым числом");
             }
-            if (korrPens) {
-                CorrectivePensionRun run;
-                run.protocolDir = protocolDir;
-                run.listDir = listDir;
-                run.isDir = isDir;
-                run.registrationNumber = regNum;
-                run.year = *yearNumber;
-                run.writeProtocolFlag = 1;
-                run.progressSink = this;
-                run.callback = &MainWindow::ShowProgress;
-                run.periodMode = periodMode;
-                run.Run();
-                runFiles_ = std::move(run.protocolFiles);
-            } else {
-                bool errorsFound = false;
-                runFiles_ =
-                    RunOrdinary(periodMode, flag, protocolDir, listDir, isDir, regNum, *yearNumber,
-                                1, this, &MainWindow::ShowProgress, errorsFound);
-            }
+            request.year = *yearNumber;
+            runFiles_ = Run(request, [this](const Progress& progress) {
+                            ShowProgress(progress);
+                        }).protocolFiles;
         } catch (const std::exception& e) {
             runFailed_ = true;
             runFailure_ = e.what();
@@ -416,34 +403,34 @@ void MainWindow::OnRunFinished() {
             if (name.empty()) continue;
             hooks_.openUrl(QUrl::fromLocalFile(protocolDir.absoluteFilePath(Q(name))));
         }
-        ShowProgress(this, 0, 0, 0, "Готово!");
+        ShowProgress(Progress{0, 0, 0, "Готово!"});
     }
     emit runFinished();
 }
 
 void MainWindow::SetInputEnabled(bool enabled) {
-    for (QWidget* w : {static_cast<QWidget*>(DirBox), static_cast<QWidget*>(ConfigBox),
-                       static_cast<QWidget*>(butStart), static_cast<QWidget*>(CheckBox_KORR)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(directoriesBox), static_cast<QWidget*>(settingsBox),
+          static_cast<QWidget*>(startButton), static_cast<QWidget*>(correctivePensionBox)}) {
         w->setEnabled(enabled);
     }
-    nExit->setEnabled(enabled);
+    exitAction->setEnabled(enabled);
 }
 
-void MainWindow::ShowProgress(void* sink, int min, int max, int pos, const std::string& text) {
-    auto* window = static_cast<MainWindow*>(sink);
-    if (QThread::currentThread() == window->thread()) {
-        window->ApplyProgress(min, max, pos, Q(text));
+void MainWindow::ShowProgress(const Progress& progress) {
+    if (QThread::currentThread() == thread()) {
+        ApplyProgress(progress.min, progress.max, progress.position, Q(progress.text));
     } else {
-        emit window->progressReported(min, max, pos, Q(text));
+        emit progressReported(progress.min, progress.max, progress.position, Q(progress.text));
     }
 }
 
 void MainWindow::ApplyProgress(int min, int max, int pos, const QString& text) {
-    StepLabel->setText(text);
-    StepLabel->repaint();
-    StepProgress->setMinimum(min);
-    StepProgress->setMaximum(max);
-    StepProgress->setValue(pos);
+    progressLabel->setText(text);
+    progressLabel->repaint();
+    progressBar->setMinimum(min);
+    progressBar->setMaximum(max);
+    progressBar->setValue(pos);
 }
 
 }  // namespace veltran

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "records/progress.h"
+
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -47,32 +49,32 @@ public:
     Hooks& hooks() { return hooks_; }
     bool IsRunning() const { return runThread_ != nullptr; }
 
-    // The progress callback of window runs; the sink is the window. Safe to
-    // call from the run's thread: the reports reach the window in order.
-    static void ShowProgress(void* sink, int min, int max, int pos, const std::string& text);
+    // Shows a progress report of a run. Safe to call from the run's thread:
+    // the reports reach the window in order.
+    void ShowProgress(const Progress& progress);
 
     // Controls, named as the window's users know them.
-    QGroupBox* DirBox = nullptr;
-    QLineEdit* EDirPerech = nullptr;
-    QLineEdit* EDirIS = nullptr;
-    QLineEdit* EDirProtokol = nullptr;
-    QPushButton* butDirPerech = nullptr;
-    QPushButton* butDirIS = nullptr;
-    QPushButton* butDirProtokol = nullptr;
-    QGroupBox* ConfigBox = nullptr;
-    QLabel* labRegNum = nullptr;
-    QLineEdit* ERegNum = nullptr;
-    QLabel* labYear = nullptr;
-    QLineEdit* EYear = nullptr;
-    QRadioButton* rbBoundPeriods = nullptr;
-    QRadioButton* rbFactPeriods = nullptr;
-    QGroupBox* StepBox = nullptr;
-    QLabel* StepLabel = nullptr;
-    QProgressBar* StepProgress = nullptr;
-    QPushButton* butStart = nullptr;
-    QCheckBox* CheckBox_KORR = nullptr;
-    QAction* nExit = nullptr;
-    QAction* nAbout = nullptr;
+    QGroupBox* directoriesBox = nullptr;
+    QLineEdit* listDirEdit = nullptr;
+    QLineEdit* individualDataDirEdit = nullptr;
+    QLineEdit* protocolDirEdit = nullptr;
+    QPushButton* listDirButton = nullptr;
+    QPushButton* individualDataDirButton = nullptr;
+    QPushButton* protocolDirButton = nullptr;
+    QGroupBox* settingsBox = nullptr;
+    QLabel* regNumLabel = nullptr;
+    QLineEdit* regNumEdit = nullptr;
+    QLabel* yearLabel = nullptr;
+    QLineEdit* yearEdit = nullptr;
+    QRadioButton* boundaryPeriodsButton = nullptr;
+    QRadioButton* actualPeriodsButton = nullptr;
+    QGroupBox* progressBox = nullptr;
+    QLabel* progressLabel = nullptr;
+    QProgressBar* progressBar = nullptr;
+    QPushButton* startButton = nullptr;
+    QCheckBox* correctivePensionBox = nullptr;
+    QAction* exitAction = nullptr;
+    QAction* aboutAction = nullptr;
     AboutBox* aboutBox = nullptr;
 
 signals:
@@ -82,12 +84,12 @@ signals:
     void runFinished();
 
 public slots:
-    void butStartClick();
-    void butDirPerechClick();
-    void butDirISClick();
-    void butDirProtokolClick();
-    void nExitClick();
-    void nAboutClick();
+    void startReconciliation();
+    void chooseListDir();
+    void chooseIndividualDataDir();
+    void chooseProtocolDir();
+    void exitProgram();
+    void showAbout();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -99,8 +101,8 @@ private slots:
 
 private:
     void CreateControls();
-    void FormCreate();
-    bool FormDestroy();
+    void LoadSettings();
+    bool SaveSettings();
     void ChooseInto(QLineEdit* edit);
     // The year field's text without the unfilled positions at its end.
     QString YearText() const;

@@ -48,7 +48,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--quiet" || a == "-q") {
             o.quiet = true;
         } else if (a == "--korr-pens") {
-            o.korrPens = true;
+            o.data = DataKind::CorrectivePension;
         } else if (a == "--list-dir") {
             if (!value(o.listDir)) return std::nullopt;
         } else if (a == "--is-dir") {
@@ -71,9 +71,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--mode") {
             if (!value(v)) return std::nullopt;
             if (v == "bound" || v == "BOUND") {
-                o.periodMode = "BOUND";
+                o.periodMode = PeriodMode::Boundary;
             } else if (v == "fact" || v == "FACT") {
-                o.periodMode = "FACT";
+                o.periodMode = PeriodMode::Actual;
             } else {
                 error = "--mode: \"" + v + "\" is neither bound nor fact";
                 return std::nullopt;
@@ -89,7 +89,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     if (!o.configFile.empty()) {
         // A batch run takes every setting from the file.
         if (!o.listDir.empty() || !o.isDir.empty() || !o.protocolDir.empty() || haveYear ||
-            !o.regNum.empty() || haveMode || o.korrPens) {
+            !o.regNum.empty() || haveMode || o.data != DataKind::Initial) {
             error = "--config takes every setting from the file; give no other run option";
             return std::nullopt;
         }

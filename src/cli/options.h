@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "records/modes.h"
+
 namespace veltran::cli {
 
 struct Options {
@@ -12,9 +14,9 @@ struct Options {
     std::string isDir;
     std::string protocolDir;
     int year = 0;
-    std::string regNum;                // empty: every registration number
-    std::string periodMode = "BOUND";  // "BOUND" or "FACT"
-    bool korrPens = false;
+    std::string regNum;  // empty: every registration number
+    PeriodMode periodMode = PeriodMode::Boundary;
+    DataKind data = DataKind::Initial;
     bool quiet = false;
     std::string configFile;  // batch run with the settings of this file
     bool help = false;

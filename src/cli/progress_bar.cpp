@@ -54,8 +54,11 @@ ProgressBar::~ProgressBar() {
     Finish();
 }
 
-void ProgressBar::Show(int min, int max, int pos, const std::string& text) {
+void ProgressBar::Show(const Progress& progress) {
     if (!enabled_) return;
+    const int min = progress.min;
+    const int max = progress.max;
+    const int pos = progress.position;
     const int width = TerminalWidth(out_) - 1;
     std::string line;
     if (max > min) {
@@ -65,7 +68,7 @@ void ProgressBar::Show(int min, int max, int pos, const std::string& text) {
         line = "[" + std::string(filled, '#') + std::string(kBar - filled, '.') + "] " +
                std::to_string(pos - min + 1) + "/" + std::to_string(max - min) + " ";
     }
-    line += TerminalSafe(text);  // file names come from the employers
+    line += TerminalSafe(progress.text);  // file names come from the employers
     std::fprintf(out_, "\r\033[K%s", FitColumns(line, width).c_str());
     std::fflush(out_);
     drawn_ = true;
@@ -76,10 +79,6 @@ void ProgressBar::Finish() {
     std::fprintf(out_, "\r\033[K");
     std::fflush(out_);
     drawn_ = false;
-}
-
-void ProgressBar::Callback(void* sink, int min, int max, int pos, const std::string& text) {
-    static_cast<ProgressBar*>(sink)->Show(min, max, pos, text);
 }
 
 }  // namespace veltran::cli

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "records/progress.h"
+
 namespace veltran::cli {
 
 class ProgressBar {
@@ -12,12 +14,14 @@ public:
     ProgressBar(std::FILE* out, bool enabled);
     ~ProgressBar();
 
-    void Show(int min, int max, int pos, const std::string& text);
+    void Show(const Progress& progress);
     // Clears the line so that later output starts clean.
     void Finish();
 
-    // Fits the progress callback's signature; `sink` is a ProgressBar.
-    static void Callback(void* sink, int min, int max, int pos, const std::string& text);
+    // A progress callback that shows its reports here.
+    ProgressCallback Callback() {
+        return [this](const Progress& progress) { Show(progress); };
+    }
 
 private:
     std::FILE* out_;

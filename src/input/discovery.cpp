@@ -24,9 +24,6 @@ bool EndsWithXml(std::string_view name) {
            (tail[2] == 'm' || tail[2] == 'M') && (tail[3] == 'l' || tail[3] == 'L');
 }
 
-// Which individual-data files a mode takes.
-enum class DataKind { Initial, KorrPens };
-
 // Enterprises in collection order plus an index by registration number that
 // always points at the first enterprise of that number, as FindEnterprise would.
 struct Placement {
@@ -41,6 +38,7 @@ struct IsFileFacts {
     std::string regNum;
     std::string path;
     std::optional<std::string> nameOrg;  // nothing when it cannot be read
+    std::optional<SkippedFile> problem;  // why a file that is not taken was passed over
 };
 
 // Reads the facts of one loaded file. Any XmlError or other failure is left
@@ -51,22 +49,38 @@ void ExamineIsFile(IsFileFacts& facts, const std::string& runRegNum,
     const XmlNode root = doc.Root();
     const XmlNode regNumElement = root.FirstDescendant("РегистрационныйНомер");
     const XmlNode pack = root.FirstDescendant("ПачкаСЗВ4");
-    if (root.FirstDescendant("ИС_СЗВ-4-1").IsNull()) return;
+    if (root.FirstDescendant("ИС_СЗВ-4-1").IsNull()) {
+        // A List beside the individual data (both directories may be one) is
+        // no problem of this discovery.
+        if (root.FirstDescendant("Перечень").IsNull()) {
+            facts.problem = SkippedFile{Utf8FromPath(path), SkippedFile::Reason::NotIndividualData,
+                                        "нет ни одной записи «ИС_СЗВ-4-1»"};
+        }
+        return;
+    }
 
     // A missing pack fails here, which skips the file as its absence would.
     std::string correction;
     if (XmlNode kindElement = pack.Child("ВидКорректировки")) correction = kindElement.Text();
     if (kind == DataKind::Initial && !correction.empty()) return;
 
-    if (pack.IsNull() || regNumElement.IsNull()) return;
+    auto notIndividualData = [&](std::string detail) {
+        facts.problem = SkippedFile{Utf8FromPath(path), SkippedFile::Reason::NotIndividualData,
+                                    std::move(detail)};
+    };
+    if (regNumElement.IsNull()) return notIndividualData("нет элемента «РегистрационныйНомер»");
     const XmlNode periodElement = pack.Child("РасчетныйПериод");
-    if (periodElement.IsNull()) return;
+    if (periodElement.IsNull())
+        return notIndividualData("нет элемента «ПачкаСЗВ4/РасчетныйПериод»");
 
     const std::string periodText = periodElement.Text();
     int fileYear = 0;
     if (!periodText.empty()) {
         std::optional<std::int32_t> parsed = ParseInt(periodText);
-        if (!parsed) return;
+        if (!parsed) {
+            return notIndividualData("«ПачкаСЗВ4/РасчетныйПериод»: \"" + periodText +
+                                     "\" не является целым числом");
+        }
         fileYear = *parsed;
     }
     const std::string dataType = pack.Child("ТипСведений").Text();
@@ -86,6 +100,7 @@ void ExamineIsFile(IsFileFacts& facts, const std::string& runRegNum,
         facts.nameOrg = root.FirstDescendant("НаименованиеОрганизации").Text();
     } catch (const std::exception&) {
         facts.nameOrg.reset();
+        notIndividualData("нет элемента «НаименованиеОрганизации»");
     }
     facts.regNum = std::move(regNum);
     facts.path = std::move(pathText);
@@ -96,21 +111,30 @@ void ExamineIsFile(IsFileFacts& facts, const std::string& runRegNum,
 IsFileFacts LoadIsFile(const std::filesystem::path& isDir, const std::string& name,
                        const std::string& runRegNum, int year, DataKind kind) {
     IsFileFacts facts;
+    const std::filesystem::path path = isDir / PathFromUtf8(name);
     try {
-        const std::filesystem::path path = isDir / PathFromUtf8(name);
         const XmlDocument doc = LoadXmlDocument(path);
         facts.loaded = true;
+        if (!doc.Loaded()) {
+            facts.problem =
+                SkippedFile{Utf8FromPath(path), SkippedFile::Reason::NotLoaded, doc.LoadError()};
+        }
         ExamineIsFile(facts, runRegNum, path, doc, year, kind);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         facts.qualifies = false;
+        if (!facts.problem) {
+            facts.problem = SkippedFile{Utf8FromPath(path), SkippedFile::Reason::NotIndividualData,
+                                        error.what()};
+        }
     }
     return facts;
 }
 
 // Places a qualifying file: into the enterprise of its number, or into a new
-// enterprise at the end of the collection.
-void PlaceIsFile(Placement& placement, const std::string& runRegNum, IsFileFacts& facts) {
-    if (!facts.qualifies) return;
+// enterprise at the end of the collection. Returns false when the file was
+// passed over.
+bool PlaceIsFile(Placement& placement, const std::string& runRegNum, IsFileFacts& facts) {
+    if (!facts.qualifies) return false;
     Enterprise* enterprise = nullptr;
     if (!runRegNum.empty()) {
         if (!placement.enterprises.empty()) enterprise = placement.enterprises.front().get();
@@ -120,25 +144,27 @@ void PlaceIsFile(Placement& placement, const std::string& runRegNum, IsFileFacts
     }
     if (enterprise) {
         enterprise->individualDataFiles.push_back(std::move(facts.path));
-        return;
+        return true;
     }
-    if (!facts.nameOrg) return;  // a file that cannot name its enterprise opens none
+    if (!facts.nameOrg) return false;  // a file that cannot name its enterprise opens none
     auto created = std::make_unique<Enterprise>();
     created->name = std::move(*facts.nameOrg);
     created->registrationNumber = facts.regNum;
     created->individualDataFiles.push_back(std::move(facts.path));
     placement.byRegNum.emplace(std::move(facts.regNum), created.get());
     placement.enterprises.push_back(std::move(created));
+    return true;
 }
 
 // Files are loaded and examined two at a time; reports and placement follow
 // in listing order, as if one file were done after the other.
 std::optional<EnterpriseList> FindFiles(const std::string& regNum,
-                                        const std::filesystem::path& isDir, int year,
-                                        ProgressCallback callback, void* sink, DataKind kind) {
+                                        const std::filesystem::path& isDir, int year, DataKind kind,
+                                        const ProgressCallback& progress,
+                                        std::vector<SkippedFile>& skipped) {
     std::vector<std::string> names;
     if (!ListXmlFiles(isDir, names)) return std::nullopt;
-    Report(callback, sink, 0, 0, 0, kFilesFound);
+    Report(progress, kFilesFound);
     Placement placement;
     const int count = static_cast<int>(names.size());
     RunInOrder<IsFileFacts>(
@@ -147,8 +173,10 @@ std::optional<EnterpriseList> FindFiles(const std::string& regNum,
         [&](std::size_t i, IsFileFacts facts) {
             if (!facts.loaded) return;
             try {
-                Report(callback, sink, 0, count, static_cast<int>(i), "Поиск ИС: " + names[i]);
-                PlaceIsFile(placement, regNum, facts);
+                Report(progress, {0, count, static_cast<int>(i), "Поиск ИС: " + names[i]});
+                if (!PlaceIsFile(placement, regNum, facts) && facts.problem) {
+                    skipped.push_back(std::move(*facts.problem));
+                }
             } catch (const std::exception&) {
                 // A file that cannot be examined is not one of the run's files.
             }
@@ -170,13 +198,19 @@ struct ListFileFacts {
     bool examined = false;  // its "Перечень" elements could be listed
     std::vector<ListHeader> headers;
     bool broken = false;
+    std::optional<SkippedFile> problem;
 };
 
 ListFileFacts LoadListFile(const std::filesystem::path& listDir, const std::string& name) {
     ListFileFacts facts;
+    const std::filesystem::path path = listDir / PathFromUtf8(name);
     try {
-        const XmlDocument doc = LoadXmlDocument(listDir / PathFromUtf8(name));
+        const XmlDocument doc = LoadXmlDocument(path);
         facts.loaded = true;
+        if (!doc.Loaded()) {
+            facts.problem =
+                SkippedFile{Utf8FromPath(path), SkippedFile::Reason::NotLoaded, doc.LoadError()};
+        }
         const std::vector<XmlNode> lists = doc.Root().Descendants("Перечень");
         facts.headers.reserve(lists.size());
         for (const XmlNode& list : lists) {
@@ -185,8 +219,12 @@ ListFileFacts LoadListFile(const std::filesystem::path& listDir, const std::stri
                 header.regNum = list.FirstChildNode().RequiredAttribute("РегНомер");
                 header.type = list.RequiredAttribute("Тип");
                 facts.headers.push_back(std::move(header));
-            } catch (const XmlError&) {
+            } catch (const XmlError& error) {
                 facts.broken = true;
+                facts.problem =
+                    SkippedFile{Utf8FromPath(path), SkippedFile::Reason::BrokenList,
+                                std::string("«Перечень» №") +
+                                    std::to_string(facts.headers.size() + 1) + ": " + error.what()};
                 break;
             }
         }
@@ -252,22 +290,17 @@ Enterprise* FindEnterprise(const std::string& regNum, const EnterpriseList& ente
 
 std::optional<EnterpriseList> FindIndividualDataFiles(const std::string& regNum,
                                                       const std::filesystem::path& isDir, int year,
-                                                      ProgressCallback callback, void* sink) {
-    return FindFiles(regNum, isDir, year, callback, sink, DataKind::Initial);
-}
-
-std::optional<EnterpriseList> FindCorrectivePensionFiles(const std::string& regNum,
-                                                         const std::filesystem::path& isDir,
-                                                         int year, ProgressCallback callback,
-                                                         void* sink) {
-    return FindFiles(regNum, isDir, year, callback, sink, DataKind::KorrPens);
+                                                      DataKind kind,
+                                                      const ProgressCallback& progress,
+                                                      std::vector<SkippedFile>& skipped) {
+    return FindFiles(regNum, isDir, year, kind, progress, skipped);
 }
 
 void FindListFiles(EnterpriseList& enterprises, const std::filesystem::path& listDir,
-                   ProgressCallback callback, void* sink) {
+                   const ProgressCallback& progress, std::vector<SkippedFile>& skipped) {
     std::vector<std::string> names;
     if (!ListXmlFiles(listDir, names)) return;
-    Report(callback, sink, 0, 0, 0, kFilesFound);
+    Report(progress, kFilesFound);
     const int count = static_cast<int>(names.size());
     // Files are loaded two at a time; reports and their effect on the
     // enterprises follow in listing order.
@@ -276,7 +309,8 @@ void FindListFiles(EnterpriseList& enterprises, const std::filesystem::path& lis
         [&](std::size_t i, const ListFileFacts& facts) {
             if (!facts.loaded) return;
             try {
-                Report(callback, sink, 0, count, static_cast<int>(i), "Поиск Перечня: " + names[i]);
+                Report(progress, {0, count, static_cast<int>(i), "Поиск Перечня: " + names[i]});
+                if (facts.problem) skipped.push_back(*facts.problem);
                 ApplyListFile(enterprises, listDir / PathFromUtf8(names[i]), names[i], facts);
             } catch (const std::exception&) {
                 // A List file that cannot be examined is passed over.

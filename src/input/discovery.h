@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "records/modes.h"
 #include "records/progress.h"
 #include "records/records.h"
+#include "records/skipped_file.h"
 
 namespace veltran {
 
@@ -20,21 +22,20 @@ bool ListXmlFiles(const std::filesystem::path& dir, std::vector<std::string>& na
 // The first enterprise with exactly this registration number, or nullptr.
 Enterprise* FindEnterprise(const std::string& regNum, const EnterpriseList& enterprises);
 
-// Initial individual data of the year ("ИСХОДНАЯ", not corrective). Nothing
-// when the directory holds no "*.xml" entry; an empty list when none qualified.
+// The individual-data files of the year and kind of data, grouped into one
+// enterprise per registration number in the order the numbers are first met;
+// only the files of `regNum` unless it is empty. Nothing when the directory
+// holds no "*.xml" entry; an empty list when none qualified. Files passed
+// over for a problem of their own are added to `skipped`.
 std::optional<EnterpriseList> FindIndividualDataFiles(const std::string& regNum,
                                                       const std::filesystem::path& isDir, int year,
-                                                      ProgressCallback callback, void* sink);
-
-// Pension data and corrective packs of the year.
-std::optional<EnterpriseList> FindCorrectivePensionFiles(const std::string& regNum,
-                                                         const std::filesystem::path& isDir,
-                                                         int year, ProgressCallback callback,
-                                                         void* sink);
+                                                      DataKind kind,
+                                                      const ProgressCallback& progress,
+                                                      std::vector<SkippedFile>& skipped);
 
 // Picks each enterprise's initial List file; notes a second one and
-// corrective Lists.
+// corrective Lists. List files that cannot be read are added to `skipped`.
 void FindListFiles(EnterpriseList& enterprises, const std::filesystem::path& listDir,
-                   ProgressCallback callback, void* sink);
+                   const ProgressCallback& progress, std::vector<SkippedFile>& skipped);
 
 }  // namespace veltran

@@ -6,15 +6,15 @@
 namespace veltran {
 namespace {
 
-bool NamedListSectionPrinted(const std::string& periodMode, const ReconciliationResult& r) {
+bool NamedListSectionPrinted(PeriodMode periodMode, const ReconciliationResult& r) {
     if (!r.personsNotInNamedList.empty() || !r.personsNotInIndividualData.empty() ||
         !r.nameMismatches.empty() || !r.basisCodeMismatches.empty() || !r.rateMismatches.empty() ||
         !r.workedTimeMismatches.empty() || !r.workedMissingInIndividualDataErrors.empty() ||
         !r.workedMissingInNamedListErrors.empty()) {
         return true;
     }
-    if (periodMode == "BOUND") return !r.boundaryMismatches.empty();
-    if (periodMode == "FACT") {
+    if (periodMode == PeriodMode::Boundary) return !r.boundaryMismatches.empty();
+    if (periodMode == PeriodMode::Actual) {
         return !r.actualPeriodsNotInNamedList.empty() ||
                !r.actualPeriodsNotInIndividualData.empty();
     }
@@ -297,7 +297,7 @@ void WriteWorkedTimeMismatches(ProtocolText& out, Numbering& numbering,
 
 }  // namespace
 
-void WriteNamedListSection(ProtocolText& out, Numbering& numbering, const std::string& periodMode,
+void WriteNamedListSection(ProtocolText& out, Numbering& numbering, PeriodMode periodMode,
                            const ReconciliationResult& result) {
     if (!NamedListSectionPrinted(periodMode, result)) return;
     ++numbering.section;
@@ -310,8 +310,9 @@ void WriteNamedListSection(ProtocolText& out, Numbering& numbering, const std::s
     WritePersonsNotInIndividualData(out, numbering, result.personsNotInIndividualData);
     WriteNameMismatches(out, numbering, result.nameMismatches);
     WriteBasisCodeMismatches(out, numbering, result.basisCodeMismatches);
-    if (periodMode == "BOUND") WriteBoundaryMismatches(out, numbering, result.boundaryMismatches);
-    if (periodMode == "FACT") {
+    if (periodMode == PeriodMode::Boundary)
+        WriteBoundaryMismatches(out, numbering, result.boundaryMismatches);
+    if (periodMode == PeriodMode::Actual) {
         WriteActualPeriodsNotInNamedList(out, numbering, result.actualPeriodsNotInNamedList);
         WriteActualPeriodsNotInIndividualData(out, numbering,
                                               result.actualPeriodsNotInIndividualData);

@@ -4,6 +4,7 @@
 #include <unicode/utf8.h>
 
 #include "protocol/protocol_text.h"
+#include "veltran/version.h"
 
 // The frame of every protocol file: head and title, header and parameter
 // lines, the enterprise's messages, the tail; and the three error pages.
@@ -23,30 +24,35 @@ void WriteHead(ProtocolText& out, const std::string& regNum, int year) {
         .Int(year)
         .Raw(" год")
         .End();
-    out.Line(R"("Вельтран" версия 3.8.3)");
+    out.Raw(R"("Вельтран" версия )").Raw(kVersion).End();
     out.Line("</title>");
     out.Line("</head>");
     out.Line("<body>");
-    out.Line(
-        R"(<div style="color:blue; font-size:smaller; text-align:right; width:100%"> Протокол подготовлен программой "Вельтран" версии 3.8.3</div><br/>)");
+    out.Raw(
+           R"(<div style="color:blue; font-size:smaller; text-align:right; width:100%"> Протокол подготовлен программой "Вельтран" версии )")
+        .Raw(kVersion)
+        .Raw("</div><br/>")
+        .End();
     out.Line(
         R"(<h2 style="text-align:center">ПРОТОКОЛ<br/>сверки сведений о стаже ЗЛ на соответствующих видах работ с Перечнем</h2>)");
 }
 
-// B2, B3 and P1 to P4. The corrective/pension pages close the period line
-// with an extra break and always name corrective and pension data.
-void WriteParameters(ProtocolText& out, const std::string& regNum, int year,
-                     const std::string& periodMode, bool korrPensPage, bool korrPensData) {
+// The registration number, the reporting period and the parameters of the
+// run. The error pages of a corrective/pension run close the period line with
+// an extra break.
+void WriteParameters(ProtocolText& out, const std::string& regNum, int year, PeriodMode periodMode,
+                     bool extraBreak, DataKind data) {
     out.Raw("Регистрационный номер: <b>").Value(regNum).Raw("</b><br/>").End();
     out.Raw("Отчетный период: <b>")
         .Int(year)
-        .Raw(korrPensPage ? "</b><br/><br/>" : "</b><br/>")
+        .Raw(extraBreak ? "</b><br/><br/>" : "</b><br/>")
         .End();
     out.Line("<br/><b>Параметры сверки:</b>");
-    if (periodMode == "BOUND") out.Line("<br/>Сверка по граничным периодам.");
-    if (periodMode == "FACT") out.Line("<br/>Сверка по фактическим периодам.");
-    out.Line(korrPensData ? "<br/>Сверка КОРРЕКТИРУЮЩИХ и/или ПЕНСИОННЫХ сведений."
-                          : "<br/>Сверка ИСХОДНЫХ сведений.");
+    if (periodMode == PeriodMode::Boundary) out.Line("<br/>Сверка по граничным периодам.");
+    if (periodMode == PeriodMode::Actual) out.Line("<br/>Сверка по фактическим периодам.");
+    out.Line(data == DataKind::CorrectivePension
+                 ? "<br/>Сверка КОРРЕКТИРУЮЩИХ и/или ПЕНСИОННЫХ сведений."
+                 : "<br/>Сверка ИСХОДНЫХ сведений.");
 }
 
 void WriteEnterpriseBlock(ProtocolText& out, const Enterprise& enterprise) {
@@ -82,12 +88,12 @@ void WriteTail(ProtocolText& out, const std::string& today) {
 
 // An error page: the head, the parameter block, the body and the tail.
 template <typename Body>
-std::string BuildErrorPage(PageKind kind, const std::string& periodMode, const std::string& regNum,
+std::string BuildErrorPage(DataKind kind, PeriodMode periodMode, const std::string& regNum,
                            int year, const std::string& today, std::size_t reserve, Body body) {
-    const bool korrPens = kind == PageKind::KorrPens;
+    const bool correctivePension = kind == DataKind::CorrectivePension;
     ProtocolText out(reserve);
     WriteHead(out, regNum, year);
-    WriteParameters(out, regNum, year, periodMode, korrPens, korrPens);
+    WriteParameters(out, regNum, year, periodMode, correctivePension, kind);
     body(out);
     WriteTail(out, today);
     return out.Utf8();
@@ -133,14 +139,13 @@ std::string ProtocolFileName(int year, const std::string& regNum) {
     return "VELTRAN-" + std::to_string(year) + "-REGNO-" + safe + ".html";
 }
 
-std::string BuildProtocolText(const std::string& periodMode, const std::string& korrPensFlag,
-                              const Enterprise& enterprise, const ReconciliationResult& result,
-                              int year, const std::string& today) {
+std::string BuildProtocolText(PeriodMode periodMode, DataKind data, const Enterprise& enterprise,
+                              const ReconciliationResult& result, int year,
+                              const std::string& today) {
     ProtocolText out(EstimateSize(enterprise, result));
     WriteHead(out, enterprise.registrationNumber, year);
     out.Raw("Страхователь: <b>").Value(enterprise.name).Raw("</b><br/>").End();
-    WriteParameters(out, enterprise.registrationNumber, year, periodMode, false,
-                    korrPensFlag == "TRUE");
+    WriteParameters(out, enterprise.registrationNumber, year, periodMode, false, data);
     WriteEnterpriseBlock(out, enterprise);
     WriteSections(out, periodMode, enterprise, result);
     out.Raw("<b>Всего пачек с ИС ")
@@ -150,14 +155,14 @@ std::string BuildProtocolText(const std::string& periodMode, const std::string& 
     return out.Utf8();
 }
 
-std::string BuildNoFilesPageText(PageKind kind, const std::string& periodMode,
-                                 const std::string& regNum, int year, const std::string& today) {
+std::string BuildNoFilesPageText(DataKind kind, PeriodMode periodMode, const std::string& regNum,
+                                 int year, const std::string& today) {
     return BuildErrorPage(kind, periodMode, regNum, year, today, 4096, [](ProtocolText& out) {
         out.Line("<h3>Ошибка! Не было найдено ни одного файла индивидуальных сведений.</h3>");
     });
 }
 
-std::string BuildNoSuitableFilesPageText(PageKind kind, const std::string& periodMode,
+std::string BuildNoSuitableFilesPageText(DataKind kind, PeriodMode periodMode,
                                          const std::string& regNum, int year,
                                          const std::string& today) {
     return BuildErrorPage(kind, periodMode, regNum, year, today, 4096, [](ProtocolText& out) {
@@ -167,7 +172,7 @@ std::string BuildNoSuitableFilesPageText(PageKind kind, const std::string& perio
     });
 }
 
-std::string BuildRepeatedNumberPageText(PageKind kind, const std::string& periodMode,
+std::string BuildRepeatedNumberPageText(DataKind kind, PeriodMode periodMode,
                                         const std::string& regNum, int year,
                                         const std::vector<RepeatedNumber>& errors,
                                         const std::string& today) {
@@ -217,25 +222,24 @@ std::string BuildRepeatedNumberPageText(PageKind kind, const std::string& period
     });
 }
 
-std::string WriteProtocol(const std::string& periodMode, const std::string& korrPensFlag,
-                          const Enterprise& enterprise, const ReconciliationResult& result,
-                          const std::string& protocolDir, int year) {
+std::string WriteProtocol(PeriodMode periodMode, DataKind data, const Enterprise& enterprise,
+                          const ReconciliationResult& result, const std::string& protocolDir,
+                          int year) {
     const std::string name = ProtocolFileName(year, enterprise.registrationNumber);
-    WriteProtocolFile(
-        protocolDir, name,
-        BuildProtocolText(periodMode, korrPensFlag, enterprise, result, year, TodayText()));
+    WriteProtocolFile(protocolDir, name,
+                      BuildProtocolText(periodMode, data, enterprise, result, year, TodayText()));
     return name;
 }
 
-std::string WriteNoFilesPage(PageKind kind, const std::string& periodMode,
-                             const std::string& protocolDir, const std::string& regNum, int year) {
+std::string WriteNoFilesPage(DataKind kind, PeriodMode periodMode, const std::string& protocolDir,
+                             const std::string& regNum, int year) {
     const std::string name = ProtocolFileName(year, regNum);
     WriteProtocolFile(protocolDir, name,
                       BuildNoFilesPageText(kind, periodMode, regNum, year, TodayText()));
     return name;
 }
 
-std::string WriteNoSuitableFilesPage(PageKind kind, const std::string& periodMode,
+std::string WriteNoSuitableFilesPage(DataKind kind, PeriodMode periodMode,
                                      const std::string& protocolDir, const std::string& regNum,
                                      int year) {
     const std::string name = ProtocolFileName(year, regNum);
@@ -244,7 +248,7 @@ std::string WriteNoSuitableFilesPage(PageKind kind, const std::string& periodMod
     return name;
 }
 
-std::string WriteRepeatedNumberPage(PageKind kind, const std::string& periodMode,
+std::string WriteRepeatedNumberPage(DataKind kind, PeriodMode periodMode,
                                     const std::string& protocolDir, const std::string& regNum,
                                     int year, const std::vector<RepeatedNumber>& errors) {
     const std::string name = ProtocolFileName(year, regNum);

@@ -1,8 +1,8 @@
 #include "protocol/protocol_text.h"
 
 #include "protocol/encoding.h"
-#include "protocol/save_file.h"
 #include "records/paths.h"
+#include "records/save_file.h"
 #include "records/text.h"
 
 namespace veltran {

@@ -48,19 +48,19 @@ private:
 
 // The numbered sections, the no-errors line and the warnings section of one
 // enterprise, written between its messages and the tail.
-void WriteSections(ProtocolText& out, const std::string& periodMode, const Enterprise& enterprise,
+void WriteSections(ProtocolText& out, PeriodMode periodMode, const Enterprise& enterprise,
                    const ReconciliationResult& result);
 
 // Whole documents in UTF-8; `today` is the date text of the tail.
-std::string BuildProtocolText(const std::string& periodMode, const std::string& korrPensFlag,
-                              const Enterprise& enterprise, const ReconciliationResult& result,
-                              int year, const std::string& today);
-std::string BuildNoFilesPageText(PageKind kind, const std::string& periodMode,
-                                 const std::string& regNum, int year, const std::string& today);
-std::string BuildNoSuitableFilesPageText(PageKind kind, const std::string& periodMode,
+std::string BuildProtocolText(PeriodMode periodMode, DataKind data, const Enterprise& enterprise,
+                              const ReconciliationResult& result, int year,
+                              const std::string& today);
+std::string BuildNoFilesPageText(DataKind kind, PeriodMode periodMode, const std::string& regNum,
+                                 int year, const std::string& today);
+std::string BuildNoSuitableFilesPageText(DataKind kind, PeriodMode periodMode,
                                          const std::string& regNum, int year,
                                          const std::string& today);
-std::string BuildRepeatedNumberPageText(PageKind kind, const std::string& periodMode,
+std::string BuildRepeatedNumberPageText(DataKind kind, PeriodMode periodMode,
                                         const std::string& regNum, int year,
                                         const std::vector<RepeatedNumber>& errors,
                                         const std::string& today);

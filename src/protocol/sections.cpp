@@ -140,7 +140,7 @@ void WriteMissingPositionsSection(ProtocolText& out, Numbering& numbering,
     out.Line("<br/>");
 }
 
-void WriteSections(ProtocolText& out, const std::string& periodMode, const Enterprise& enterprise,
+void WriteSections(ProtocolText& out, PeriodMode periodMode, const Enterprise& enterprise,
                    const ReconciliationResult& result) {
     Numbering numbering;
     WriteDayCountSection(out, numbering, result);

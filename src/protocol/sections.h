@@ -84,9 +84,9 @@ void WriteDayCountSection(ProtocolText& out, Numbering& numbering,
                           const ReconciliationResult& result);
 void WriteMissingPositionsSection(ProtocolText& out, Numbering& numbering,
                                   const ReconciliationResult& result);
-void WriteNamedListSection(ProtocolText& out, Numbering& numbering, const std::string& periodMode,
+void WriteNamedListSection(ProtocolText& out, Numbering& numbering, PeriodMode periodMode,
                            const ReconciliationResult& result);
-void WriteNoErrorsLine(ProtocolText& out, Numbering& numbering, const std::string& periodMode,
+void WriteNoErrorsLine(ProtocolText& out, Numbering& numbering, PeriodMode periodMode,
                        const Enterprise& enterprise, const ReconciliationResult& result);
 void WriteWarningsSection(ProtocolText& out, Numbering& numbering, const Enterprise& enterprise,
                           const ReconciliationResult& result);

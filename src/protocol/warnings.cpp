@@ -71,7 +71,7 @@ void WriteAdditionalInfo(ProtocolText& out, Numbering& numbering,
 
 }  // namespace
 
-void WriteNoErrorsLine(ProtocolText& out, Numbering& numbering, const std::string& periodMode,
+void WriteNoErrorsLine(ProtocolText& out, Numbering& numbering, PeriodMode periodMode,
                        const Enterprise& enterprise, const ReconciliationResult& result) {
     // Messages, even blue ones, and a doubtful choice of List keep the
     // protocol from declaring the data clean.

@@ -116,7 +116,7 @@ std::string WorkedTimeText(const WorkPeriod& period) {
            " дн.";
 }
 
-bool HasErrors(const ReconciliationResult& result, const std::string& periodMode) {
+bool HasErrors(const ReconciliationResult& result, PeriodMode periodMode) {
     if (!result.dayCountErrors.empty() || !result.missingPositions.empty() ||
         !result.personsNotInNamedList.empty() || !result.personsNotInIndividualData.empty() ||
         !result.nameMismatches.empty() || !result.basisCodeMismatches.empty() ||
@@ -127,8 +127,8 @@ bool HasErrors(const ReconciliationResult& result, const std::string& periodMode
     }
     // Each period mode counts only its own comparison; the other is computed
     // but never printed nor counted.
-    if (periodMode == "BOUND") return !result.boundaryMismatches.empty();
-    if (periodMode == "FACT") {
+    if (periodMode == PeriodMode::Boundary) return !result.boundaryMismatches.empty();
+    if (periodMode == PeriodMode::Actual) {
         return !result.actualPeriodsNotInNamedList.empty() ||
                !result.actualPeriodsNotInIndividualData.empty();
     }

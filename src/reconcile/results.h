@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "records/modes.h"
 #include "records/records.h"
 
 namespace veltran {
@@ -162,7 +163,8 @@ struct ReconciliationResult {
     std::vector<UnmatchedPeriod> actualPeriodsNotInIndividualData;
 };
 
-// Errors for the period mode "BOUND" or "FACT"; warnings never count.
-bool HasErrors(const ReconciliationResult& result, const std::string& periodMode);
+// Errors of the period mode (each mode counts only its own comparison);
+// warnings never count.
+bool HasErrors(const ReconciliationResult& result, PeriodMode periodMode);
 
 }  // namespace veltran

@@ -89,11 +89,11 @@ private:
     // Inputs that pass every check; the individual-data directory is empty,
     // so a run writes the no-files page.
     void FillValid(MainWindow& w, const QString& tag) {
-        w.EYear->setText(QStringLiteral("2010"));
-        w.ERegNum->setText(QStringLiteral("087-001-000001"));
-        w.EDirPerech->setText(Dir(tag + "/list"));
-        w.EDirIS->setText(Dir(tag + "/is"));
-        w.EDirProtokol->setText(Dir(tag + "/protocols"));
+        w.yearEdit->setText(QStringLiteral("2010"));
+        w.regNumEdit->setText(QStringLiteral("087-001-000001"));
+        w.listDirEdit->setText(Dir(tag + "/list"));
+        w.individualDataDirEdit->setText(Dir(tag + "/is"));
+        w.protocolDirEdit->setText(Dir(tag + "/protocols"));
     }
 
 private slots:
@@ -107,36 +107,36 @@ private slots:
         w->show();
         QCOMPARE(w->minimumSize(), w->maximumSize());
 
-        QCOMPARE(w->DirBox->title(), QStringLiteral("Настройки путей"));
-        QCOMPARE(w->DirBox->geometry(), QRect(8, 8, 540, 145));
-        QCOMPARE(w->EDirPerech->geometry(), QRect(11, 32, 486, 21));
-        QCOMPARE(w->EDirIS->geometry(), QRect(11, 72, 486, 21));
-        QCOMPARE(w->EDirProtokol->geometry(), QRect(11, 112, 486, 21));
-        QCOMPARE(w->butDirProtokol->geometry(), QRect(503, 112, 25, 21));
-        QCOMPARE(w->butDirPerech->text(), QStringLiteral("..."));
-        QCOMPARE(w->ConfigBox->title(), QStringLiteral("Настройки сверки"));
-        QCOMPARE(w->ConfigBox->geometry(), QRect(8, 159, 397, 83));
-        QCOMPARE(w->labRegNum->text(), QStringLiteral("Рег.Номер предприятия:"));
-        QCOMPARE(w->ERegNum->geometry(), QRect(143, 24, 94, 21));
-        QCOMPARE(w->labYear->text(), QStringLiteral("Отчетный год:"));
-        QCOMPARE(w->EYear->geometry(), QRect(343, 24, 33, 21));
-        QCOMPARE(w->rbBoundPeriods->text(), QStringLiteral("По граничным периодам"));
-        QCOMPARE(w->rbFactPeriods->text(), QStringLiteral("По фактическим периодам"));
-        QCOMPARE(w->StepBox->title(), QStringLiteral("Ход выполнения"));
-        QCOMPARE(w->StepBox->geometry(), QRect(8, 248, 540, 50));
-        QCOMPARE(w->StepProgress->geometry(), QRect(8, 33, 520, 12));
-        QCOMPARE(w->butStart->text(), QStringLiteral("Запуск сверки"));
-        QCOMPARE(w->butStart->geometry(), QRect(424, 193, 112, 39));
-        QCOMPARE(w->CheckBox_KORR->text(), QStringLiteral("КОРР и ПЕНС ИС"));
-        QCOMPARE(w->CheckBox_KORR->geometry(), QRect(424, 170, 112, 17));
+        QCOMPARE(w->directoriesBox->title(), QStringLiteral("Настройки путей"));
+        QCOMPARE(w->directoriesBox->geometry(), QRect(8, 8, 540, 145));
+        QCOMPARE(w->listDirEdit->geometry(), QRect(11, 32, 486, 21));
+        QCOMPARE(w->individualDataDirEdit->geometry(), QRect(11, 72, 486, 21));
+        QCOMPARE(w->protocolDirEdit->geometry(), QRect(11, 112, 486, 21));
+        QCOMPARE(w->protocolDirButton->geometry(), QRect(503, 112, 25, 21));
+        QCOMPARE(w->listDirButton->text(), QStringLiteral("..."));
+        QCOMPARE(w->settingsBox->title(), QStringLiteral("Настройки сверки"));
+        QCOMPARE(w->settingsBox->geometry(), QRect(8, 159, 397, 83));
+        QCOMPARE(w->regNumLabel->text(), QStringLiteral("Рег.Номер предприятия:"));
+        QCOMPARE(w->regNumEdit->geometry(), QRect(143, 24, 94, 21));
+        QCOMPARE(w->yearLabel->text(), QStringLiteral("Отчетный год:"));
+        QCOMPARE(w->yearEdit->geometry(), QRect(343, 24, 33, 21));
+        QCOMPARE(w->boundaryPeriodsButton->text(), QStringLiteral("По граничным периодам"));
+        QCOMPARE(w->actualPeriodsButton->text(), QStringLiteral("По фактическим периодам"));
+        QCOMPARE(w->progressBox->title(), QStringLiteral("Ход выполнения"));
+        QCOMPARE(w->progressBox->geometry(), QRect(8, 248, 540, 50));
+        QCOMPARE(w->progressBar->geometry(), QRect(8, 33, 520, 12));
+        QCOMPARE(w->startButton->text(), QStringLiteral("Запуск сверки"));
+        QCOMPARE(w->startButton->geometry(), QRect(424, 193, 112, 39));
+        QCOMPARE(w->correctivePensionBox->text(), QStringLiteral("КОРР и ПЕНС ИС"));
+        QCOMPARE(w->correctivePensionBox->geometry(), QRect(424, 170, 112, 17));
 
         // The labels of the three directory edits.
         for (const auto& [edit, caption] :
-             {std::pair{w->EDirPerech, QStringLiteral("Путь к файлу Перечня:")},
-              std::pair{w->EDirIS, QStringLiteral("Путь к файлам ИС:")},
-              std::pair{w->EDirProtokol, QStringLiteral("Путь сохранения протокола:")}}) {
+             {std::pair{w->listDirEdit, QStringLiteral("Путь к файлу Перечня:")},
+              std::pair{w->individualDataDirEdit, QStringLiteral("Путь к файлам ИС:")},
+              std::pair{w->protocolDirEdit, QStringLiteral("Путь сохранения протокола:")}}) {
             bool found = false;
-            for (QLabel* label : w->DirBox->findChildren<QLabel*>()) {
+            for (QLabel* label : w->directoriesBox->findChildren<QLabel*>()) {
                 if (label->buddy() == edit) found = label->text() == caption;
             }
             QVERIFY2(found, qPrintable(caption));
@@ -146,20 +146,20 @@ private slots:
         QCOMPARE(menus.size(), 2);
         QCOMPARE(menus[0]->text(), QStringLiteral("Файл"));
         QCOMPARE(menus[1]->text(), QStringLiteral("Справка"));
-        QCOMPARE(w->nExit->text(), QStringLiteral("Выход"));
-        QCOMPARE(w->nAbout->text(), QStringLiteral("О программе..."));
+        QCOMPARE(w->exitAction->text(), QStringLiteral("Выход"));
+        QCOMPARE(w->aboutAction->text(), QStringLiteral("О программе..."));
     }
 
     void masks() {
         Desktop desktop;
         auto w = MakeWindow(ConfigPath("masks"), desktop);
-        w->ERegNum->clear();
-        QCOMPARE(w->ERegNum->displayText(), QStringLiteral("___-___-______"));
-        QTest::keyClicks(w->ERegNum, QStringLiteral("087a001-0000019"));
-        QCOMPARE(w->ERegNum->text(), QStringLiteral("087-001-000001"));
-        w->EYear->clear();
-        QTest::keyClicks(w->EYear, QStringLiteral("20x105"));
-        QCOMPARE(w->EYear->text(), QStringLiteral("2010"));
+        w->regNumEdit->clear();
+        QCOMPARE(w->regNumEdit->displayText(), QStringLiteral("___-___-______"));
+        QTest::keyClicks(w->regNumEdit, QStringLiteral("087a001-0000019"));
+        QCOMPARE(w->regNumEdit->text(), QStringLiteral("087-001-000001"));
+        w->yearEdit->clear();
+        QTest::keyClicks(w->yearEdit, QStringLiteral("20x105"));
+        QCOMPARE(w->yearEdit->text(), QStringLiteral("2010"));
     }
 
     void aboutBox() {
@@ -169,16 +169,16 @@ private slots:
         QVERIFY(about);
         QCOMPARE(about->windowTitle(), QStringLiteral("О программе"));
         QCOMPARE(about->size(), QSize(443, 184));
-        QCOMPARE(about->ProductName->text(), QStringLiteral("Вельтран"));
-        QVERIFY(about->ProductName->font().bold());
-        QCOMPARE(about->Version->text(), QStringLiteral("Версия 3.8.3 от 09.02.2010"));
-        QVERIFY(about->Comments->wordWrap());
-        QCOMPARE(about->Comments->text(),
+        QCOMPARE(about->productName->text(), QStringLiteral("Вельтран"));
+        QVERIFY(about->productName->font().bold());
+        QCOMPARE(about->versionLabel->text(), QStringLiteral("Версия 3.8.3 от 09.02.2010"));
+        QVERIFY(about->commentsLabel->wordWrap());
+        QCOMPARE(about->commentsLabel->text(),
                  QStringLiteral("  Осуществляет автоматическую сверку данных Перечня рабочих "
                                 "мест, профессий, занятость на которых дает право "
                                 "застрахованным лицам на досрочное назначение трудовых пенсий "
                                 "с информацией, содержащейся в индивидуальных сведениях."));
-        QCOMPARE(about->Image1->pixmap().size(), QSize(151, 130));
+        QCOMPARE(about->picture->pixmap().size(), QSize(151, 130));
 
         // "О программе..." shows it modally; close it once it is up.
         bool wasModal = false;
@@ -191,7 +191,7 @@ private slots:
         });
         closer.start(20);
         w->show();
-        w->nAbout->trigger();
+        w->aboutAction->trigger();
         QVERIFY(wasModal);
     }
 
@@ -202,26 +202,26 @@ private slots:
                   "[Veltran]\nYear=0x7D8\nPeriods=fact\nKORR&PENS=true\n");
         Desktop desktop;
         auto w = MakeWindow(path, desktop);
-        QCOMPARE(w->EDirPerech->text(), QStringLiteral("/x/list"));
-        QCOMPARE(w->EDirIS->text(), QStringLiteral("/x/is"));
-        QCOMPARE(w->EDirProtokol->text(), QStringLiteral("/x/out"));
-        QCOMPARE(w->EYear->text(), QStringLiteral("2008"));
-        QVERIFY(w->rbFactPeriods->isChecked());
-        QVERIFY(w->CheckBox_KORR->isChecked());
+        QCOMPARE(w->listDirEdit->text(), QStringLiteral("/x/list"));
+        QCOMPARE(w->individualDataDirEdit->text(), QStringLiteral("/x/is"));
+        QCOMPARE(w->protocolDirEdit->text(), QStringLiteral("/x/out"));
+        QCOMPARE(w->yearEdit->text(), QStringLiteral("2008"));
+        QVERIFY(w->actualPeriodsButton->isChecked());
+        QVERIFY(w->correctivePensionBox->isChecked());
 
         // Any other switch leaves the box as designed; any other mode means actual periods.
         WriteText(path, "[Veltran]\nPeriods=BOUNDS\nKORR&PENS=maybe\n");
         auto w2 = MakeWindow(path, desktop, {year{2010}, May, day{31}});
-        QVERIFY(w2->rbFactPeriods->isChecked());
-        QVERIFY(!w2->CheckBox_KORR->isChecked());
-        QCOMPARE(w2->EYear->text(), QStringLiteral("2009"));
+        QVERIFY(w2->actualPeriodsButton->isChecked());
+        QVERIFY(!w2->correctivePensionBox->isChecked());
+        QCOMPARE(w2->yearEdit->text(), QStringLiteral("2009"));
 
         // No file at all.
         auto w3 = MakeWindow(ConfigPath("absent"), desktop);
-        QVERIFY(w3->rbBoundPeriods->isChecked());
-        QVERIFY(!w3->CheckBox_KORR->isChecked());
-        QCOMPARE(w3->EYear->text(), QStringLiteral("2010"));
-        QCOMPARE(w3->EDirIS->text(), QDir::homePath());
+        QVERIFY(w3->boundaryPeriodsButton->isChecked());
+        QVERIFY(!w3->correctivePensionBox->isChecked());
+        QCOMPARE(w3->yearEdit->text(), QStringLiteral("2010"));
+        QCOMPARE(w3->individualDataDirEdit->text(), QDir::homePath());
         QVERIFY(desktop.errors.isEmpty());
     }
 
@@ -231,14 +231,14 @@ private slots:
         Desktop desktop;
         {
             auto w = MakeWindow(path, desktop);
-            w->EDirPerech->setText(QStringLiteral("/a/Перечень"));
-            w->EDirIS->setText(QStringLiteral("/a/is"));
-            w->EDirProtokol->setText(QStringLiteral("/a/out"));
-            w->EYear->setText(QStringLiteral("2011"));
-            w->rbBoundPeriods->setChecked(true);
-            w->CheckBox_KORR->setChecked(true);
+            w->listDirEdit->setText(QStringLiteral("/a/Перечень"));
+            w->individualDataDirEdit->setText(QStringLiteral("/a/is"));
+            w->protocolDirEdit->setText(QStringLiteral("/a/out"));
+            w->yearEdit->setText(QStringLiteral("2011"));
+            w->boundaryPeriodsButton->setChecked(true);
+            w->correctivePensionBox->setChecked(true);
             w->show();
-            w->nExit->trigger();
+            w->exitAction->trigger();
             QVERIFY(!w->isVisible());
         }
         QCOMPARE(QString::fromUtf8(ReadBytes(path)),
@@ -247,22 +247,22 @@ private slots:
                                 "Protokol=/a/out\n"));
         {
             auto w = MakeWindow(path, desktop);
-            QCOMPARE(w->EDirPerech->text(), QStringLiteral("/a/Перечень"));
-            QCOMPARE(w->EYear->text(), QStringLiteral("2011"));
-            QVERIFY(w->rbBoundPeriods->isChecked());
-            QVERIFY(w->CheckBox_KORR->isChecked());
+            QCOMPARE(w->listDirEdit->text(), QStringLiteral("/a/Перечень"));
+            QCOMPARE(w->yearEdit->text(), QStringLiteral("2011"));
+            QVERIFY(w->boundaryPeriodsButton->isChecked());
+            QVERIFY(w->correctivePensionBox->isChecked());
             // An empty year field is written empty and falls back next time.
-            w->EYear->clear();
-            w->CheckBox_KORR->setChecked(false);
-            w->rbFactPeriods->setChecked(true);
+            w->yearEdit->clear();
+            w->correctivePensionBox->setChecked(false);
+            w->actualPeriodsButton->setChecked(true);
             QVERIFY(w->close());
         }
         QVERIFY(ReadBytes(path).contains("\nYear=\n"));
         {
             auto w = MakeWindow(path, desktop, {year{2012}, March, day{1}});
-            QCOMPARE(w->EYear->text(), QStringLiteral("2011"));
-            QVERIFY(w->rbFactPeriods->isChecked());
-            QVERIFY(!w->CheckBox_KORR->isChecked());
+            QCOMPARE(w->yearEdit->text(), QStringLiteral("2011"));
+            QVERIFY(w->actualPeriodsButton->isChecked());
+            QVERIFY(!w->correctivePensionBox->isChecked());
         }
         QVERIFY(desktop.errors.isEmpty());
     }
@@ -280,20 +280,20 @@ private slots:
     void directoryButtons() {
         Desktop desktop;
         auto w = MakeWindow(ConfigPath("buttons"), desktop);
-        w->EDirIS->setText(QStringLiteral("/before"));
+        w->individualDataDirEdit->setText(QStringLiteral("/before"));
         desktop.chosenDirectory = QStringLiteral("/chosen/is");
-        QTest::mouseClick(w->butDirIS, Qt::LeftButton);
-        QCOMPARE(w->EDirIS->text(), QStringLiteral("/chosen/is"));
+        QTest::mouseClick(w->individualDataDirButton, Qt::LeftButton);
+        QCOMPARE(w->individualDataDirEdit->text(), QStringLiteral("/chosen/is"));
         // Cancelled: the edit keeps its text.
         desktop.chosenDirectory.clear();
-        QTest::mouseClick(w->butDirIS, Qt::LeftButton);
-        QCOMPARE(w->EDirIS->text(), QStringLiteral("/chosen/is"));
+        QTest::mouseClick(w->individualDataDirButton, Qt::LeftButton);
+        QCOMPARE(w->individualDataDirEdit->text(), QStringLiteral("/chosen/is"));
         desktop.chosenDirectory = QStringLiteral("/p");
-        QTest::mouseClick(w->butDirProtokol, Qt::LeftButton);
-        QCOMPARE(w->EDirProtokol->text(), QStringLiteral("/p"));
+        QTest::mouseClick(w->protocolDirButton, Qt::LeftButton);
+        QCOMPARE(w->protocolDirEdit->text(), QStringLiteral("/p"));
         desktop.chosenDirectory = QStringLiteral("/l");
-        QTest::mouseClick(w->butDirPerech, Qt::LeftButton);
-        QCOMPARE(w->EDirPerech->text(), QStringLiteral("/l"));
+        QTest::mouseClick(w->listDirButton, Qt::LeftButton);
+        QCOMPARE(w->listDirEdit->text(), QStringLiteral("/l"));
     }
 
     void inputChecksInOrder_data() {
@@ -328,34 +328,34 @@ private slots:
         QTest::newRow("3 empty List directory")
             << y << reg << ""
             << "" << missing << QStringLiteral("Перед началом сверки укажите путь к файлу Перечня!")
-            << "EDirPerech";
+            << "listDirEdit";
         QTest::newRow("4 missing List directory")
             << y << reg << missing << ""
             << ""
             << QStringLiteral("Проверьте путь к файлу Перечня! Такого каталога не существует!")
-            << "EDirPerech";
+            << "listDirEdit";
         QTest::newRow("5 empty individual-data directory")
             << y << reg << ok << "" << missing
             << QStringLiteral("Перед началом сверки укажите путь к файлам Индивидуальных сведений!")
-            << "EDirIS";
+            << "individualDataDirEdit";
         QTest::newRow("6 missing individual-data directory")
             << y << reg << ok << missing << ""
             << QStringLiteral(
                    "Проверьте путь к файлам Индивидуальных сведений! Такого каталога "
                    "не существует!")
-            << "EDirIS";
+            << "individualDataDirEdit";
         QTest::newRow("7 empty protocol directory")
             << y << reg << ok << ok << ""
             << QStringLiteral(
                    "Перед началом сверки укажите каталог, где будет сохраняться "
                    "протокол сверки!")
-            << "EDirProtokol";
+            << "protocolDirEdit";
         QTest::newRow("8 missing protocol directory")
             << y << reg << ok << ok << missing
             << QStringLiteral(
                    "Проверьте путь, где будет сохраняться протокол сверки! Такого "
                    "каталога не существует!")
-            << "EDirProtokol";
+            << "protocolDirEdit";
     }
 
     void inputChecksInOrder() {
@@ -370,22 +370,22 @@ private slots:
         Desktop desktop;
         auto w = MakeWindow(ConfigPath("checks"), desktop);
         w->show();
-        w->EYear->setText(year);
-        w->ERegNum->setText(regNum);
-        w->EDirPerech->setText(listDir);
-        w->EDirIS->setText(isDir);
-        w->EDirProtokol->setText(protocolDir);
-        w->rbFactPeriods->setFocus();
+        w->yearEdit->setText(year);
+        w->regNumEdit->setText(regNum);
+        w->listDirEdit->setText(listDir);
+        w->individualDataDirEdit->setText(isDir);
+        w->protocolDirEdit->setText(protocolDir);
+        w->actualPeriodsButton->setFocus();
         QSignalSpy finished(w.get(), &MainWindow::runFinished);
 
-        w->butStartClick();
+        w->startReconciliation();
         QCOMPARE(desktop.warnings, QStringList{message});
-        QWidget* expected = focus.isEmpty() ? static_cast<QWidget*>(w->rbFactPeriods)
+        QWidget* expected = focus.isEmpty() ? static_cast<QWidget*>(w->actualPeriodsButton)
                                             : w->findChild<QWidget*>(focus);
         QVERIFY(expected);
         QCOMPARE(w->focusWidget(), expected);
         QVERIFY(!w->IsRunning());
-        QVERIFY(w->butStart->isEnabled());
+        QVERIFY(w->startButton->isEnabled());
         QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 0);
         QVERIFY(desktop.opened.isEmpty());
@@ -402,14 +402,15 @@ private slots:
             [&texts](int, int, int, const QString& text) { texts << text; }, Qt::QueuedConnection);
         QSignalSpy finished(w.get(), &MainWindow::runFinished);
 
-        w->butStartClick();
+        w->startReconciliation();
         // Nothing of the window answers while the run goes on, and it stays open.
         QVERIFY(w->IsRunning());
         for (QWidget* input :
-             {static_cast<QWidget*>(w->EDirPerech), static_cast<QWidget*>(w->ERegNum),
-              static_cast<QWidget*>(w->EYear), static_cast<QWidget*>(w->rbFactPeriods),
-              static_cast<QWidget*>(w->butStart), static_cast<QWidget*>(w->butDirIS),
-              static_cast<QWidget*>(w->CheckBox_KORR)}) {
+             {static_cast<QWidget*>(w->listDirEdit), static_cast<QWidget*>(w->regNumEdit),
+              static_cast<QWidget*>(w->yearEdit), static_cast<QWidget*>(w->actualPeriodsButton),
+              static_cast<QWidget*>(w->startButton),
+              static_cast<QWidget*>(w->individualDataDirButton),
+              static_cast<QWidget*>(w->correctivePensionBox)}) {
             QVERIFY2(!input->isEnabled(), qPrintable(input->objectName()));
         }
         QVERIFY(!w->close());
@@ -417,19 +418,19 @@ private slots:
 
         QVERIFY(desktop.errors.isEmpty());
         const QString page = QStringLiteral("VELTRAN-2010-REGNO-087-001-000001.html");
-        const QString pagePath = QDir(w->EDirProtokol->text()).absoluteFilePath(page);
+        const QString pagePath = QDir(w->protocolDirEdit->text()).absoluteFilePath(page);
         QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(pagePath)});
         QVERIFY(QFile::exists(pagePath));
         QVERIFY(FromWindows1251(ReadBytes(pagePath))
                     .contains(QStringLiteral("Сверка ИСХОДНЫХ сведений.")));
         QVERIFY(!texts.isEmpty());
         QCOMPARE(texts.first(), QStringLiteral("Поиск файлов ИС..."));
-        QCOMPARE(w->StepLabel->text(), QStringLiteral("Готово!"));
-        QCOMPARE(w->StepProgress->minimum(), 0);
-        QCOMPARE(w->StepProgress->maximum(), 0);
-        QCOMPARE(w->StepProgress->value(), 0);
-        QVERIFY(w->butStart->isEnabled());
-        QVERIFY(w->EDirPerech->isEnabled());
+        QCOMPARE(w->progressLabel->text(), QStringLiteral("Готово!"));
+        QCOMPARE(w->progressBar->minimum(), 0);
+        QCOMPARE(w->progressBar->maximum(), 0);
+        QCOMPARE(w->progressBar->value(), 0);
+        QVERIFY(w->startButton->isEnabled());
+        QVERIFY(w->listDirEdit->isEnabled());
         QVERIFY(!w->IsRunning());
     }
 
@@ -437,9 +438,9 @@ private slots:
         Desktop desktop;
         auto w = MakeWindow(ConfigPath("korr"), desktop);
         FillValid(*w, "korr");
-        w->CheckBox_KORR->setChecked(true);
+        w->correctivePensionBox->setChecked(true);
         QSignalSpy finished(w.get(), &MainWindow::runFinished);
-        w->butStartClick();
+        w->startReconciliation();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kRunTimeoutMs);
         QCOMPARE(desktop.opened.size(), 1);
         QVERIFY(FromWindows1251(ReadBytes(desktop.opened[0].toLocalFile()))
@@ -453,14 +454,14 @@ private slots:
         w->show();
         QSignalSpy finished(w.get(), &MainWindow::runFinished);
 
-        QTest::keyClick(w->ERegNum, Qt::Key_Return);
+        QTest::keyClick(w->regNumEdit, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kRunTimeoutMs);
         QCOMPARE(desktop.opened.size(), 1);
-        QCOMPARE(w->StepLabel->text(), QStringLiteral("Готово!"));
+        QCOMPARE(w->progressLabel->text(), QStringLiteral("Готово!"));
 
         // With a position not filled, Enter gives the button's message.
-        w->ERegNum->setText(QStringLiteral("087-001-00000"));
-        QTest::keyClick(w->ERegNum, Qt::Key_Enter, Qt::KeypadModifier);
+        w->regNumEdit->setText(QStringLiteral("087-001-00000"));
+        QTest::keyClick(w->regNumEdit, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(desktop.warnings,
                  QStringList{QStringLiteral("Перед началом сверки укажите корректный "
                                             "регистрационный номер предприятия!")});
@@ -474,16 +475,16 @@ private slots:
         FillValid(*w, "fail");
         // The page cannot be written where a directory takes its name.
         const QString page = QStringLiteral("VELTRAN-2010-REGNO-087-001-000001.html");
-        QVERIFY(QDir(w->EDirProtokol->text()).mkdir(page));
+        QVERIFY(QDir(w->protocolDirEdit->text()).mkdir(page));
         QSignalSpy finished(w.get(), &MainWindow::runFinished);
 
-        w->butStartClick();
+        w->startReconciliation();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kRunTimeoutMs);
         QCOMPARE(desktop.errors.size(), 1);
         QVERIFY2(desktop.errors[0].contains(page), qPrintable(desktop.errors[0]));
         QVERIFY(desktop.opened.isEmpty());
-        QVERIFY(w->StepLabel->text() != QStringLiteral("Готово!"));
-        QVERIFY(w->butStart->isEnabled());
+        QVERIFY(w->progressLabel->text() != QStringLiteral("Готово!"));
+        QVERIFY(w->startButton->isEnabled());
     }
 
     void yearWithABlankFailsTheRun() {
@@ -491,19 +492,19 @@ private slots:
         auto w = MakeWindow(ConfigPath("blank-year"), desktop);
         FillValid(*w, "blank-year");
         // A digit deleted inside the field leaves a blank position.
-        w->EYear->setText(QStringLiteral("2010"));
-        w->EYear->setCursorPosition(1);
-        QTest::keyClick(w->EYear, Qt::Key_Delete);
-        QCOMPARE(w->EYear->displayText(), QStringLiteral("2_10"));
+        w->yearEdit->setText(QStringLiteral("2010"));
+        w->yearEdit->setCursorPosition(1);
+        QTest::keyClick(w->yearEdit, Qt::Key_Delete);
+        QCOMPARE(w->yearEdit->displayText(), QStringLiteral("2_10"));
         QSignalSpy finished(w.get(), &MainWindow::runFinished);
 
-        w->butStartClick();
+        w->startReconciliation();
         QVERIFY(desktop.warnings.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kRunTimeoutMs);
         QCOMPARE(desktop.errors.size(), 1);
         QVERIFY2(desktop.errors[0].contains(QStringLiteral("2 10")), qPrintable(desktop.errors[0]));
         QVERIFY(desktop.opened.isEmpty());
-        QVERIFY(w->StepLabel->text() != QStringLiteral("Готово!"));
+        QVERIFY(w->progressLabel->text() != QStringLiteral("Готово!"));
     }
 };
 

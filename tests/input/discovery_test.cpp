@@ -80,8 +80,31 @@ std::ostream& operator<<(std::ostream& out, const ProgressCall& c) {
     return out << "(" << c.min << ", " << c.max << ", " << c.pos << ", \"" << c.text << "\")";
 }
 
-void Record(void* sink, int min, int max, int pos, const std::string& text) {
-    static_cast<std::vector<ProgressCall>*>(sink)->push_back({min, max, pos, text});
+ProgressCallback RecordInto(std::vector<ProgressCall>* calls) {
+    if (!calls) return {};
+    return [calls](const Progress& p) { calls->push_back({p.min, p.max, p.position, p.text}); };
+}
+
+std::optional<EnterpriseList> FindInitial(const std::string& regNum, const fs::path& dir, int year,
+                                          std::vector<ProgressCall>* calls = nullptr,
+                                          std::vector<SkippedFile>* skipped = nullptr) {
+    std::vector<SkippedFile> ignored;
+    return FindIndividualDataFiles(regNum, dir, year, DataKind::Initial, RecordInto(calls),
+                                   skipped ? *skipped : ignored);
+}
+
+std::optional<EnterpriseList> FindKorrPens(const std::string& regNum, const fs::path& dir, int year,
+                                           std::vector<ProgressCall>* calls = nullptr) {
+    std::vector<SkippedFile> ignored;
+    return FindIndividualDataFiles(regNum, dir, year, DataKind::CorrectivePension,
+                                   RecordInto(calls), ignored);
+}
+
+void FindLists(EnterpriseList& enterprises, const fs::path& dir,
+               std::vector<ProgressCall>* calls = nullptr,
+               std::vector<SkippedFile>* skipped = nullptr) {
+    std::vector<SkippedFile> ignored;
+    FindListFiles(enterprises, dir, RecordInto(calls), skipped ? *skipped : ignored);
 }
 
 EnterpriseList Enterprises(const std::vector<std::string>& regNums) {
@@ -200,10 +223,8 @@ TEST(FindIndividualDataFiles, QualificationOfOneFile) {
         c.change(file);
         TempDir dir;
         WriteFile(dir.Path() / "is.xml", file.Build());
-        std::optional<EnterpriseList> initial =
-            FindIndividualDataFiles("", dir.Path(), kYear, nullptr, nullptr);
-        std::optional<EnterpriseList> korrPens =
-            FindCorrectivePensionFiles("", dir.Path(), kYear, nullptr, nullptr);
+        std::optional<EnterpriseList> initial = FindInitial("", dir.Path(), kYear);
+        std::optional<EnterpriseList> korrPens = FindKorrPens("", dir.Path(), kYear);
         ASSERT_TRUE(initial && korrPens) << c.label;
         EXPECT_EQ(initial->size(), c.initial ? 1u : 0u) << c.label;
         EXPECT_EQ(korrPens->size(), c.korrPens ? 1u : 0u) << c.label;
@@ -218,9 +239,7 @@ TEST(FindIndividualDataFiles, EmptyYearIsZeroButABadOneIsNot) {
         file.period = period;
         TempDir dir;
         WriteFile(dir.Path() / "is.xml", file.Build());
-        EXPECT_EQ(FindIndividualDataFiles("", dir.Path(), 0, nullptr, nullptr)->size(),
-                  taken ? 1u : 0u)
-            << period;
+        EXPECT_EQ(FindInitial("", dir.Path(), 0)->size(), taken ? 1u : 0u) << period;
     }
 }
 
@@ -231,8 +250,7 @@ TEST(FindIndividualDataFiles, WithoutRunNumberFilesAreGroupedInOrderOfFirstMeeti
     WriteFile(dir.Path() / "3.xml", OfNumber("A", "Второе А").Build());
     WriteFile(dir.Path() / "4.xml", OfNumber("a").Build());
 
-    std::optional<EnterpriseList> found =
-        FindIndividualDataFiles("", dir.Path(), kYear, nullptr, nullptr);
+    std::optional<EnterpriseList> found = FindInitial("", dir.Path(), kYear);
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 3u);
     const Enterprise& a = *(*found)[0];
@@ -258,12 +276,11 @@ TEST(FindIndividualDataFiles, WithRunNumberOnlyItsFilesMakeOneEnterprise) {
     WriteFile(dir.Path() / "3.xml", OfNumber(" A ", "Второе").Build());  // blanks are trimmed
     WriteFile(dir.Path() / "4.xml", OfNumber("A-").Build());
 
-    std::optional<EnterpriseList> found =
-        FindCorrectivePensionFiles("A", dir.Path(), kYear, nullptr, nullptr);
+    std::optional<EnterpriseList> found = FindKorrPens("A", dir.Path(), kYear);
     ASSERT_TRUE(found);
     EXPECT_TRUE(found->empty());  // initial data only
 
-    found = FindIndividualDataFiles("A", dir.Path(), kYear, nullptr, nullptr);
+    found = FindInitial("A", dir.Path(), kYear);
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 1u);
     EXPECT_EQ((*found)[0]->registrationNumber, "A");
@@ -272,7 +289,7 @@ TEST(FindIndividualDataFiles, WithRunNumberOnlyItsFilesMakeOneEnterprise) {
         (*found)[0]->individualDataFiles,
         (std::vector<std::string>{PathText(dir.Path(), "2.xml"), PathText(dir.Path(), "3.xml")}));
 
-    EXPECT_TRUE(FindIndividualDataFiles("C", dir.Path(), kYear, nullptr, nullptr)->empty());
+    EXPECT_TRUE(FindInitial("C", dir.Path(), kYear)->empty());
 }
 
 TEST(FindIndividualDataFiles, FirstRegistrationNumberOfTheFilePlacesIt) {
@@ -280,23 +297,21 @@ TEST(FindIndividualDataFiles, FirstRegistrationNumberOfTheFilePlacesIt) {
     file.laterPacks = "<РегистрационныйНомер>B</РегистрационныйНомер>";
     TempDir dir;
     WriteFile(dir.Path() / "is.xml", file.Build());
-    std::optional<EnterpriseList> found =
-        FindIndividualDataFiles("B", dir.Path(), kYear, nullptr, nullptr);
+    std::optional<EnterpriseList> found = FindInitial("B", dir.Path(), kYear);
     EXPECT_TRUE(found && found->empty());
-    found = FindIndividualDataFiles("", dir.Path(), kYear, nullptr, nullptr);
+    found = FindInitial("", dir.Path(), kYear);
     ASSERT_TRUE(found && found->size() == 1u);
     EXPECT_EQ((*found)[0]->registrationNumber, "A");
 }
 
 TEST(FindIndividualDataFiles, NoCollectionOnlyWithoutXmlEntries) {
     TempDir dir;
-    EXPECT_FALSE(FindIndividualDataFiles("", dir.Path() / "missing", kYear, nullptr, nullptr));
-    EXPECT_FALSE(FindCorrectivePensionFiles("", dir.Sub("empty"), kYear, nullptr, nullptr));
+    EXPECT_FALSE(FindInitial("", dir.Path() / "missing", kYear));
+    EXPECT_FALSE(FindKorrPens("", dir.Sub("empty"), kYear));
 
     // List files only: no individual record, so an empty collection.
     WriteFile(dir.Path() / "list.xml", ListXml({{"063-001-000001", "ИСХОДНЫЙ"}}));
-    std::optional<EnterpriseList> found =
-        FindIndividualDataFiles("", dir.Path(), kYear, nullptr, nullptr);
+    std::optional<EnterpriseList> found = FindInitial("", dir.Path(), kYear);
     ASSERT_TRUE(found);
     EXPECT_TRUE(found->empty());
 }
@@ -313,8 +328,7 @@ TEST(FindIndividualDataFiles, BadFilesAreSkippedAndEveryFileReported) {
     WriteFile(dir.Path() / "e.txt", IsXml().Build());
 
     std::vector<ProgressCall> calls;
-    std::optional<EnterpriseList> found =
-        FindIndividualDataFiles("", dir.Path(), kYear, Record, &calls);
+    std::optional<EnterpriseList> found = FindInitial("", dir.Path(), kYear, &calls);
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 1u);
     EXPECT_EQ((*found)[0]->name, "Ёлка");
@@ -327,7 +341,7 @@ TEST(FindIndividualDataFiles, BadFilesAreSkippedAndEveryFileReported) {
                                                 {0, 4, 3, "Поиск ИС: d.XML"}}));
 
     calls.clear();
-    EXPECT_FALSE(FindCorrectivePensionFiles("", dir.Path() / "missing", kYear, Record, &calls));
+    EXPECT_FALSE(FindKorrPens("", dir.Path() / "missing", kYear, &calls));
     EXPECT_TRUE(calls.empty());
 }
 
@@ -339,7 +353,7 @@ TEST(FindListFiles, FirstInitialListWinsAndASecondIsNoted) {
     WriteFile(dir.Path() / "b.xml",
               ListXml({{"R1", "ИСХОДНЫЙ"}, {"R3", "ИСХОДНЫЙ"}, {"R3", "ИСХОДНЫЙ"}}));
     EnterpriseList list = Enterprises({"R1", "R2", "R3", "R4"});
-    FindListFiles(list, dir.Path(), nullptr, nullptr);
+    FindLists(list, dir.Path());
     EXPECT_EQ(list[0]->listFile, PathText(dir.Path(), "a.xml"));
     EXPECT_TRUE(list[0]->secondListFound);
     EXPECT_EQ(list[1]->listFile, PathText(dir.Path(), "a.xml"));
@@ -397,7 +411,7 @@ TEST(FindListFiles, WhatOneFileDoes) {
         TempDir dir;
         WriteFile(dir.Path() / "k.xml", c.xml);
         EnterpriseList list = Enterprises({"R"});
-        FindListFiles(list, dir.Path(), nullptr, nullptr);
+        FindLists(list, dir.Path());
         EXPECT_EQ(list[0]->listFile, c.chosen ? PathText(dir.Path(), "k.xml") : "") << c.label;
         EXPECT_FALSE(list[0]->secondListFound) << c.label;
         ASSERT_EQ(list[0]->messages.size(), static_cast<std::size_t>(c.blueMessages)) << c.label;
@@ -417,7 +431,7 @@ TEST(FindListFiles, BrokenListEndsTheFileForEveryLaterEnterprise) {
     WriteFile(dir.Path() / "b.xml", ListXml({{"R2", "КОРРЕКТИРУЮЩИЙ"}, {"R2", "ИСХОДНЫЙ"}}));
     EnterpriseList list = Enterprises({"R1", "R2"});
     std::vector<ProgressCall> calls;
-    FindListFiles(list, dir.Path(), Record, &calls);
+    FindLists(list, dir.Path(), &calls);
     EXPECT_EQ(list[0]->listFile, PathText(dir.Path(), "a.xml"));
     EXPECT_EQ(list[1]->listFile, PathText(dir.Path(), "b.xml"));
     EXPECT_FALSE(list[1]->secondListFound);
@@ -434,18 +448,17 @@ TEST(FindListFiles, SharedDirectoryAndMissingDirectory) {
     fs::create_directory(dir.Path() / "2.xml");
     WriteFile(dir.Path() / "3.xml", ListXml({{"R", "ИСХОДНЫЙ"}}));
 
-    std::optional<EnterpriseList> found =
-        FindIndividualDataFiles("", dir.Path(), kYear, nullptr, nullptr);
+    std::optional<EnterpriseList> found = FindInitial("", dir.Path(), kYear);
     ASSERT_TRUE(found && found->size() == 1u);
     std::vector<ProgressCall> calls;
-    FindListFiles(*found, dir.Path(), Record, &calls);
+    FindLists(*found, dir.Path(), &calls);
     EXPECT_EQ((*found)[0]->listFile, PathText(dir.Path(), "3.xml"));
     EXPECT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls.back(), (ProgressCall{0, 3, 2, "Поиск Перечня: 3.xml"}));
 
     calls.clear();
     EnterpriseList list = Enterprises({"R"});
-    FindListFiles(list, dir.Path() / "missing", Record, &calls);
+    FindLists(list, dir.Path() / "missing", &calls);
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(list[0]->listFile.empty());
 }

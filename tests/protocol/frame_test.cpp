@@ -93,8 +93,8 @@ TEST(ErrorPages, NoFilesAndNoSuitableFilesPagesAreWrittenExactly) {
     struct Case {
         const char* label;
         bool noSuitable;
-        PageKind kind;
-        std::string periodMode;
+        DataKind kind;
+        PeriodMode periodMode;
         std::string regNum;
         std::string name;
         Lines params;
@@ -103,8 +103,8 @@ TEST(ErrorPages, NoFilesAndNoSuitableFilesPagesAreWrittenExactly) {
     const Case cases[] = {
         {"ordinary, BOUND",
          false,
-         PageKind::Ordinary,
-         "BOUND",
+         DataKind::Initial,
+         PeriodMode::Boundary,
          "087-001-000001",
          "VELTRAN-2010-REGNO-087-001-000001.html",
          {"Регистрационный номер: <b>087-001-000001</b><br/>", "Отчетный период: <b>2010</b><br/>",
@@ -113,8 +113,8 @@ TEST(ErrorPages, NoFilesAndNoSuitableFilesPagesAreWrittenExactly) {
          kNoFiles},
         {"corrective, FACT",
          true,
-         PageKind::KorrPens,
-         "FACT",
+         DataKind::CorrectivePension,
+         PeriodMode::Actual,
          "087-001-000001",
          "VELTRAN-2010-REGNO-087-001-000001.html",
          {"Регистрационный номер: <b>087-001-000001</b><br/>",
@@ -126,8 +126,8 @@ TEST(ErrorPages, NoFilesAndNoSuitableFilesPagesAreWrittenExactly) {
         // names no mode at all.
         {"batch, unknown mode",
          false,
-         PageKind::Ordinary,
-         "OTHER",
+         DataKind::Initial,
+         PeriodMode::Neither,
          "",
          "VELTRAN-2010-REGNO-.html",
          {"Регистрационный номер: <b></b><br/>", "Отчетный период: <b>2010</b><br/>",
@@ -167,8 +167,9 @@ TEST(ErrorPages, RepeatedNumberPageListsEveryRecordEscaped) {
     first.earlierPatronymic = "ИВАНОВИЧ";
     RepeatedNumber second = first;
     second.laterSurname = "<i>Петров</i> & Ко";
-    const std::string text = BuildRepeatedNumberPageText(PageKind::KorrPens, "BOUND", "R&D", 2011,
-                                                         {first, second}, "05.06.2012");
+    const std::string text =
+        BuildRepeatedNumberPageText(DataKind::CorrectivePension, PeriodMode::Boundary, "R&D", 2011,
+                                    {first, second}, "05.06.2012");
     Lines body = {
         R"(<h3 style="text-align:center;color:red">Ошибка! Несоответствие правилам ведения персонифицированного учета.</h3>)",
         "Таблица 1 <b>В индивидуальных сведениях застрахованное лицо имеет страховой номер, "
@@ -233,8 +234,8 @@ TEST(ProtocolFrame, EnterpriseBlockMessagesAndTail) {
     p.secondListFound = true;
     p.messages = {{MessageLevel::Warning, "Внимание! КОРРЕКТИРУЮЩИЙ тип Перечня! a<b>.xml"},
                   {MessageLevel::Error, "Ошибка & <ошибка>"}};
-    const std::string text =
-        BuildProtocolText("FACT", "TRUE", p, ReconciliationResult{}, 2010, "31.12.2010");
+    const std::string text = BuildProtocolText(PeriodMode::Actual, DataKind::CorrectivePension, p,
+                                               ReconciliationResult{}, 2010, "31.12.2010");
     const Lines expected = Concat({
         Head("087-001-000001", 2010),
         {
@@ -259,8 +260,8 @@ TEST(ProtocolFrame, MissingInputsAndInitialData) {
     Enterprise p = SampleEnterprise();
     p.individualDataFiles.clear();
     p.listFile.clear();
-    const std::string text =
-        BuildProtocolText("BOUND", "FALSE", p, ReconciliationResult{}, 2009, "01.02.2010");
+    const std::string text = BuildProtocolText(PeriodMode::Boundary, DataKind::Initial, p,
+                                               ReconciliationResult{}, 2009, "01.02.2010");
     const Lines expected = Concat({
         Head("087-001-000001", 2009),
         {
@@ -283,8 +284,8 @@ TEST(WriteProtocol, WritesWindows1251WithReferencesForOtherCharacters) {
     test::TempDir dir;
     Enterprise p = SampleEnterprise();
     p.name = "ТОО Әлем";
-    const std::string name =
-        WriteProtocol("BOUND", "FALSE", p, ReconciliationResult{}, dir.Path().string(), 2010);
+    const std::string name = WriteProtocol(PeriodMode::Boundary, DataKind::Initial, p,
+                                           ReconciliationResult{}, dir.Path().string(), 2010);
     EXPECT_EQ(name, "VELTRAN-2010-REGNO-087-001-000001.html");
     const std::string bytes = test::ReadFile(dir.Path() / name);
     EXPECT_NE(bytes.find(test::ToWindows1251("Страхователь: <b>ТОО ") + "&#1240;" +
@@ -299,7 +300,8 @@ TEST(WriteProtocol, ReplacesAFileOfTheSameName) {
     test::TempDir dir;
     const std::string name = ProtocolFileName(2010, "087-001-000001");
     test::WriteFile(dir.Path() / name, std::string(100000, 'x'));
-    WriteNoFilesPage(PageKind::Ordinary, "BOUND", dir.Path().string(), "087-001-000001", 2010);
+    WriteNoFilesPage(DataKind::Initial, PeriodMode::Boundary, dir.Path().string(), "087-001-000001",
+                     2010);
     const std::string bytes = test::ReadFile(dir.Path() / name);
     EXPECT_EQ(bytes.substr(0, 8), "<html>\r\n");
     EXPECT_EQ(bytes.find("xxxx"), std::string::npos);
@@ -311,8 +313,8 @@ TEST(WriteProtocol, RegistrationNumberCannotLeaveTheProtocolDirectory) {
     const fs::path protocolDir = dir.Sub("a/b");
     for (const std::string regNum : {"../../evil", "/tmp/evil", "..", "<x>/.."}) {
         SCOPED_TRACE(regNum);
-        const std::string name =
-            WriteNoFilesPage(PageKind::Ordinary, "BOUND", protocolDir.string(), regNum, 2010);
+        const std::string name = WriteNoFilesPage(DataKind::Initial, PeriodMode::Boundary,
+                                                  protocolDir.string(), regNum, 2010);
         EXPECT_EQ(fs::path(name).filename().string(), name);
         EXPECT_TRUE(fs::is_regular_file(protocolDir / name));
         // The text keeps the number as it was read, escaped.
@@ -336,14 +338,14 @@ TEST(WriteProtocol, UnwritableDirectoryEndsTheRunNamingTheFile) {
         const std::string expectedPath =
             (protocolDir / "VELTRAN-2010-REGNO-087-001-000001.html").string();
         try {
-            WriteProtocol("BOUND", "FALSE", SampleEnterprise(), ReconciliationResult{},
-                          protocolDir.string(), 2010);
+            WriteProtocol(PeriodMode::Boundary, DataKind::Initial, SampleEnterprise(),
+                          ReconciliationResult{}, protocolDir.string(), 2010);
             ADD_FAILURE() << "no failure";
         } catch (const RunFailure& e) {
             EXPECT_NE(std::string(e.what()).find(expectedPath), std::string::npos) << e.what();
         }
-        EXPECT_THROW(WriteRepeatedNumberPage(PageKind::KorrPens, "FACT", protocolDir.string(),
-                                             "087-001-000001", 2010, {}),
+        EXPECT_THROW(WriteRepeatedNumberPage(DataKind::CorrectivePension, PeriodMode::Actual,
+                                             protocolDir.string(), "087-001-000001", 2010, {}),
                      RunFailure);
     }
     EXPECT_FALSE(fs::exists(missing));

@@ -41,7 +41,7 @@ Enterprise CompleteEnterprise() {
     return p;
 }
 
-Lines Sections(const std::string& periodMode, const ReconciliationResult& result,
+Lines Sections(PeriodMode periodMode, const ReconciliationResult& result,
                const Enterprise& enterprise = Enterprise{}) {
     ProtocolText out;
     WriteSections(out, periodMode, enterprise, result);
@@ -72,7 +72,7 @@ TEST(DayCountSection, PrintsEveryPositionWithItsNumbers) {
     r.dayCountErrors.push_back({"27-1", "1010100а-1753а", 240, 245.5, 5.5, 1.5, 3});
     r.dayCountErrors.push_back({"27-ПД&", "", 100, 101, 1, 1, 1});
     ExpectLines(
-        Sections("BOUND", r),
+        Sections(PeriodMode::Boundary, r),
         Concat({{
                     R"(<h3 style="text-align:center">1. Сверка на количество дней занятости</h3>)",
                     "Таблица 1.1 <b>Превышение количества рабочих дней в ИС по отношению к "
@@ -106,7 +106,7 @@ TEST(MissingPositionsSection, IsNumberedAfterThePrintedSections) {
     r.missingPositions.push_back({"PACK<1>", 12, "111-222-333 44", "ИВАНОВ И.И.", "27-1", "X1"});
     r.missingPositions.push_back({"PACK-1", 13, "111-222-333 45", "ПЕТРОВ П.", "27-2", ""});
     ExpectLines(
-        Sections("BOUND", r),
+        Sections(PeriodMode::Boundary, r),
         Concat({{
                     R"(<h3 style="text-align:center">1. Сверка на наличие позиций в Перечне</h3>)",
                     "Таблица 1.1<b> Позиции, отсутствующие в Перечне</b><br/>",
@@ -132,7 +132,7 @@ TEST(MissingPositionsSection, IsNumberedAfterThePrintedSections) {
                 }}));
 
     r.dayCountErrors.push_back({"27-1", "", 1, 2, 1, 1, 1});
-    ExpectLines(Outline(Sections("BOUND", r)),
+    ExpectLines(Outline(Sections(PeriodMode::Boundary, r)),
                 {R"(<h3 style="text-align:center">1. Сверка на количество дней занятости</h3>)",
                  "Таблица 1.1 <b>Превышение количества рабочих дней в ИС по отношению к "
                  "количеству рабочих дней позиций Перечня</b><br/>",
@@ -178,7 +178,7 @@ TEST(PersonTables, PersonCellsSpanTheirPeriodsAndAtLeastOneRow) {
     r.personsNotInIndividualData = {listed, none};
 
     ExpectLines(
-        Sections("FACT", r),
+        Sections(PeriodMode::Actual, r),
         Concat({
             {R"(<h3 style="text-align:center">1. Сверка ИС и поименного списка к Перечню</h3>)",
              "Таблица 1.1<b> ЗЛ, указанные в ИС, но отсутствующие в поименном списке к "
@@ -218,7 +218,7 @@ TEST(PersonTables, PersonCellsSpanTheirPeriodsAndAtLeastOneRow) {
 
     // Alone, the beneficiary table takes the first number.
     r.personsNotInNamedList.clear();
-    ExpectLines(Outline(Sections("FACT", r)),
+    ExpectLines(Outline(Sections(PeriodMode::Actual, r)),
                 {R"(<h3 style="text-align:center">1. Сверка ИС и поименного списка к Перечню</h3>)",
                  "Таблица 1.1<b> ЗЛ, указанные в поименном списке к Перечню, но отсутствующие в "
                  "ИС</b><br/>"});
@@ -229,7 +229,7 @@ TEST(NameMismatchTable, PrintsBothSidesNames) {
     r.nameMismatches.push_back(
         {"PACK-1", "111-222-333 44", 5, "ИВАНОВ", "ИВАН", "ПЕТРОВ", "", "ИВАНОВИЧ", "ПЁТР"});
     ExpectLines(
-        Sections("BOUND", r),
+        Sections(PeriodMode::Boundary, r),
         Concat({{R"(<h3 style="text-align:center">1. Сверка ИС и поименного списка к Перечню</h3>)",
                  "Таблица 1.1<b> ЗЛ с несовпадением ФИО</b><br/>", kTable, kHead,
                  R"(<td rowspan="2">Пачка</td>)",
@@ -286,7 +286,7 @@ Lines BasisCodeTable(const std::string& number) {
 }
 
 TEST(PeriodTables, BoundModePrintsBasisAndBoundaryTables) {
-    ExpectLines(Sections("BOUND", PeriodFindings()),
+    ExpectLines(Sections(PeriodMode::Boundary, PeriodFindings()),
                 Concat({{kNamedListHeading},
                         BasisCodeTable("1.1"),
                         {"Таблица 1.2<b> Несовпадения периодов работы по граничным датам</b><br/>",
@@ -317,7 +317,7 @@ TEST(PeriodTables, BoundModePrintsBasisAndBoundaryTables) {
 
 TEST(PeriodTables, FactModePrintsBasisAndActualPeriodTables) {
     ExpectLines(
-        Sections("FACT", PeriodFindings()),
+        Sections(PeriodMode::Actual, PeriodFindings()),
         Concat(
             {{kNamedListHeading},
              BasisCodeTable("1.1"),
@@ -354,13 +354,13 @@ TEST(PeriodTables, FactModePrintsBasisAndActualPeriodTables) {
 TEST(PeriodTables, FindingsOfTheOtherModeAloneLeaveTheSectionOut) {
     ReconciliationResult r;
     r.boundaryMismatches = PeriodFindings().boundaryMismatches;
-    EXPECT_TRUE(Sections("FACT", r).empty());
+    EXPECT_TRUE(Sections(PeriodMode::Actual, r).empty());
     // Not errors in this mode, so the enterprise has none.
-    ExpectLines(Sections("FACT", r, CompleteEnterprise()), {"<h3>Ошибок нет</h3>"});
+    ExpectLines(Sections(PeriodMode::Actual, r, CompleteEnterprise()), {"<h3>Ошибок нет</h3>"});
 
     ReconciliationResult f;
     f.actualPeriodsNotInIndividualData = PeriodFindings().actualPeriodsNotInIndividualData;
-    EXPECT_TRUE(Sections("BOUND", f).empty());
+    EXPECT_TRUE(Sections(PeriodMode::Boundary, f).empty());
 }
 
 Lines WorkedMissingTable(const std::string& caption, const std::string& workedHeader,
@@ -388,7 +388,7 @@ TEST(RateAndWorkedTables, PrintedWithoutTrailingBreaks) {
     r.workedMissingInNamedListErrors.push_back(WorkedMissing());
     const std::string red1 = R"(<div style="color:red"><b>ИТОГО ОШИБОК: 1</b></div>)";
     ExpectLines(
-        Sections("BOUND", r),
+        Sections(PeriodMode::Boundary, r),
         Concat(
             {{kNamedListHeading, "Таблица 1.1<b> Несовпадение доли ставки</b><br/>", kTable, kHead,
               "<td>Пачка</td>", R"(<td style="font-size:smaller">№ в пачке</td>)",
@@ -428,7 +428,7 @@ TEST(WarningsSection, PrintsEveryWarningTableInBlue) {
     r.workedMissingInNamedListWarnings.push_back(WorkedMissing());
     const std::string blue = R"(<div style="color:blue"><b>ИТОГО ПРЕДУПРЕЖДЕНИЙ: )";
     ExpectLines(
-        Sections("BOUND", r, p),
+        Sections(PeriodMode::Boundary, r, p),
         Concat({
             {R"(<h3 style="text-align:center">1. Список предупреждений</h3>)",
              "Таблица 1.1<b> В поименном списке ставка больше единицы</b><br/>", kTable, kHead,
@@ -495,13 +495,13 @@ TEST(SectionNumbering, NoErrorsLineAndWarningsAfterIt) {
         "Таблица 1.1<b> В поименном списке ставка больше единицы</b><br/>";
 
     // Nothing found: only the no-errors line.
-    ExpectLines(Sections("BOUND", ReconciliationResult{}, CompleteEnterprise()),
+    ExpectLines(Sections(PeriodMode::Boundary, ReconciliationResult{}, CompleteEnterprise()),
                 {"<h3>Ошибок нет</h3>"});
 
     // A warning only: the no-errors line, then warnings numbered 1.
     ReconciliationResult rate;
     rate.rateAboveOneWarnings.push_back({"P", "F", 1, "1", "S", "1.5"});
-    ExpectLines(Outline(Sections("FACT", rate, CompleteEnterprise())),
+    ExpectLines(Outline(Sections(PeriodMode::Actual, rate, CompleteEnterprise())),
                 {"<h3>Ошибок нет</h3>", warnings1, rateCaption1});
 
     // Errors in the first and the named-list sections, then a 28-ПДРК warning.
@@ -510,7 +510,7 @@ TEST(SectionNumbering, NoErrorsLineAndWarningsAfterIt) {
     errors.nameMismatches.push_back({"P", "S", 1, "A", "B", "C", "D", "E", "F"});
     Enterprise withHours = CompleteEnterprise();
     withHours.hoursWarnings.push_back({"P", "F", 1, "S", {}});
-    ExpectLines(Outline(Sections("BOUND", errors, withHours)),
+    ExpectLines(Outline(Sections(PeriodMode::Boundary, errors, withHours)),
                 {R"(<h3 style="text-align:center">1. Сверка на количество дней занятости</h3>)",
                  "Таблица 1.1 <b>Превышение количества рабочих дней в ИС по отношению к "
                  "количеству рабочих дней позиций Перечня</b><br/>",
@@ -540,7 +540,7 @@ TEST(SectionNumbering, NoNoErrorsLineWhenTheInputsAreInDoubt) {
         c.spoil(p);
         ReconciliationResult rate;
         rate.rateAboveOneWarnings.push_back({"P", "F", 1, "1", "S", "1.5"});
-        ExpectLines(Outline(Sections("BOUND", rate, p)),
+        ExpectLines(Outline(Sections(PeriodMode::Boundary, rate, p)),
                     {R"(<h3 style="text-align:center">1. Список предупреждений</h3>)",
                      "Таблица 1.1<b> В поименном списке ставка больше единицы</b><br/>"});
     }

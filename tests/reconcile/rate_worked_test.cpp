@@ -111,7 +111,7 @@ TEST(WorkedTime, MissingBlockIsAnErrorAfter2009) {
         EXPECT_EQ(result.workedMissingInIndividualDataWarnings.size(), inIs && !c.error ? 1u : 0u);
         EXPECT_EQ(result.workedMissingInNamedListErrors.size(), inList && c.error ? 1u : 0u);
         EXPECT_EQ(result.workedMissingInNamedListWarnings.size(), inList && !c.error ? 1u : 0u);
-        EXPECT_EQ(HasErrors(result, "FACT"), c.target != None && c.error);
+        EXPECT_EQ(HasErrors(result, PeriodMode::Actual), c.target != None && c.error);
 
         const auto& missing = c.error ? (inIs ? result.workedMissingInIndividualDataErrors
                                               : result.workedMissingInNamedListErrors)

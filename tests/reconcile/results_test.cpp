@@ -221,10 +221,9 @@ TEST(HasErrors, EachCollectionCountsInItsModesOnly) {
         SCOPED_TRACE(c.name);
         ReconciliationResult result;
         c.fill(result);
-        EXPECT_EQ(HasErrors(result, "BOUND"), c.bound);
-        EXPECT_EQ(HasErrors(result, "FACT"), c.fact);
-        EXPECT_EQ(HasErrors(result, "bound"), c.other);  // exact text, case counts
-        EXPECT_EQ(HasErrors(result, ""), c.other);
+        EXPECT_EQ(HasErrors(result, PeriodMode::Boundary), c.bound);
+        EXPECT_EQ(HasErrors(result, PeriodMode::Actual), c.fact);
+        EXPECT_EQ(HasErrors(result, PeriodMode::Neither), c.other);
     }
 }
 

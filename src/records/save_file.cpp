@@ -1,4 +1,4 @@
-#include "protocol/save_file.h"
+#include "records/save_file.h"
 
 #include <array>
 #include <atomic>
@@ -10,8 +10,8 @@
 #include <system_error>
 #include <utility>
 
-#include "protocol/save_file_testing.h"
 #include "records/paths.h"
+#include "records/save_file_testing.h"
 #include "records/system_error.h"
 
 #ifdef _WIN32

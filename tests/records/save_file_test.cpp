@@ -3,7 +3,7 @@
 // writing (a full disk, an interrupt) never leave a truncated file, a file
 // written through a link, or a temporary file behind.
 
-#include "protocol/save_file.h"
+#include "records/save_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -17,7 +17,7 @@
 #include <set>
 #include <string>
 
-#include "protocol/save_file_testing.h"
+#include "records/save_file_testing.h"
 #include "support/test_support.h"
 
 namespace veltran {

@@ -1,4 +1,4 @@
-#include "app/ini.h"
+#include "run/ini.h"
 
 namespace veltran {
 

@@ -1,4 +1,4 @@
-#include "app/config.h"
+#include "run/config.h"
 
 #include <unicode/unistr.h>
 
@@ -10,10 +10,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/ini.h"
-#include "protocol/save_file.h"
 #include "records/paths.h"
+#include "records/save_file.h"
 #include "records/text.h"
+#include "run/ini.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -131,10 +131,14 @@ Config ReadConfig(const std::filesystem::path& path, std::chrono::year_month_day
     const std::string dir = DefaultConfigDir();
     Config c;
     c.listDir = TextKey(ini, kDirectories, "Perech", dir);
-    c.isDir = TextKey(ini, kDirectories, "IS", dir);
+    c.individualDataDir = TextKey(ini, kDirectories, "IS", dir);
     c.protocolDir = TextKey(ini, kDirectories, "Protokol", dir);
-    c.korrPens = UpperRu(TextKey(ini, kVeltran, "KORR&PENS", "FALSE"));
-    c.periodMode = UpperRu(TextKey(ini, kVeltran, "Periods", "BOUND"));
+    const std::string data = UpperRu(TextKey(ini, kVeltran, "KORR&PENS", "FALSE"));
+    c.data = data == "TRUE" ? DataKind::CorrectivePension : DataKind::Initial;
+    const std::string periods = UpperRu(TextKey(ini, kVeltran, "Periods", "BOUND"));
+    c.periodMode = periods == "BOUND"  ? PeriodMode::Boundary
+                   : periods == "FACT" ? PeriodMode::Actual
+                                       : PeriodMode::Neither;
     c.year = IntKey(ini, kVeltran, "Year", DefaultYear(today));
     return c;
 }
@@ -142,11 +146,14 @@ Config ReadConfig(const std::filesystem::path& path, std::chrono::year_month_day
 void WriteConfig(const std::filesystem::path& path, const ConfigEntries& entries) {
     IniFile ini = IniFile::Parse(ReadText(path).value_or(std::string()));
     ini.Set(kDirectories, "Perech", entries.listDir);
-    ini.Set(kDirectories, "IS", entries.isDir);
+    ini.Set(kDirectories, "IS", entries.individualDataDir);
     ini.Set(kDirectories, "Protokol", entries.protocolDir);
     ini.Set(kVeltran, "Year", entries.year);
-    ini.Set(kVeltran, "KORR&PENS", entries.korrPens);
-    if (entries.periodMode) ini.Set(kVeltran, "Periods", *entries.periodMode);
+    ini.Set(kVeltran, "KORR&PENS", entries.data == DataKind::CorrectivePension ? "TRUE" : "FALSE");
+    if (entries.periodMode && *entries.periodMode != PeriodMode::Neither) {
+        ini.Set(kVeltran, "Periods",
+                *entries.periodMode == PeriodMode::Boundary ? "BOUND" : "FACT");
+    }
 
     try {
         SaveWholeFile(path, ini.Text(), "Файл конфигурации");
@@ -157,9 +164,8 @@ void WriteConfig(const std::filesystem::path& path, const ConfigEntries& entries
 }
 
 void WriteConfig(const std::filesystem::path& path, const Config& config) {
-    WriteConfig(path,
-                ConfigEntries{config.listDir, config.isDir, config.protocolDir,
-                              std::to_string(config.year), config.korrPens, config.periodMode});
+    WriteConfig(path, ConfigEntries{config.listDir, config.individualDataDir, config.protocolDir,
+                                    std::to_string(config.year), config.data, config.periodMode});
 }
 
 std::filesystem::path ConfigPathBesideExecutable(const char* argv0) {

@@ -1,7 +1,7 @@
-// The two run drivers on the same data: what the corrective/pension driver
-// takes, reconciles and writes differently from the ordinary one.
+// Initial and corrective/pension runs on the same data: what a run of
+// corrective and pension data takes, reconciles and writes differently.
 
-#include "reconcile/run.h"
+#include "run/run.h"
 
 #include <gtest/gtest.h>
 
@@ -55,24 +55,15 @@ struct Outcome {
 };
 
 Outcome RunDriver(bool korrPens, const TempDir& dir, const std::filesystem::path& isDir) {
-    Outcome o;
-    const std::string protocols = dir.Sub(korrPens ? "korr" : "ordinary").string();
-    if (korrPens) {
-        CorrectivePensionRun run;
-        run.protocolDir = protocols;
-        run.listDir = (dir.Path() / "lists").string();
-        run.isDir = isDir.string();
-        run.year = 2010;
-        run.writeProtocolFlag = 1;
-        run.periodMode = "BOUND";
-        run.Run();
-        o.files = run.protocolFiles;
-        o.errorsFound = run.errorsFound;
-    } else {
-        o.files = RunOrdinary("BOUND", "FALSE", protocols, (dir.Path() / "lists").string(),
-                              isDir.string(), "", 2010, 1, nullptr, nullptr, o.errorsFound);
-    }
-    return o;
+    RunRequest request;
+    request.protocolDir = dir.Sub(korrPens ? "korr" : "ordinary").string();
+    request.listDir = (dir.Path() / "lists").string();
+    request.individualDataDir = isDir.string();
+    request.year = 2010;
+    request.periodMode = PeriodMode::Boundary;
+    request.data = korrPens ? DataKind::CorrectivePension : DataKind::Initial;
+    const RunResult result = Run(request);
+    return {result.protocolFiles, result.errorsFound};
 }
 
 std::string Protocol(const TempDir& dir, bool korrPens, const std::string& name) {

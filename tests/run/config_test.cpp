@@ -1,7 +1,7 @@
 // The configuration file: defaults, the reading rules of INI values, and a
 // writer that keeps everything it does not own.
 
-#include "app/config.h"
+#include "run/config.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +30,10 @@ TEST(ConfigDefaults, MissingFileGivesEveryDefault) {
     const std::string home = DefaultConfigDir();
     EXPECT_FALSE(home.empty());
     EXPECT_EQ(c.listDir, home);
-    EXPECT_EQ(c.isDir, home);
+    EXPECT_EQ(c.individualDataDir, home);
     EXPECT_EQ(c.protocolDir, home);
-    EXPECT_EQ(c.korrPens, "FALSE");
-    EXPECT_EQ(c.periodMode, "BOUND");
+    EXPECT_EQ(c.data, DataKind::Initial);
+    EXPECT_EQ(c.periodMode, PeriodMode::Boundary);
     EXPECT_EQ(c.year, 2010);
 }
 
@@ -69,18 +69,33 @@ TEST(ConfigRead, ValuesSectionsAndKeys) {
                               "Periods=fact\r\n"
                               "Year=2008\r\n");
     EXPECT_EQ(c.listDir, "/data/Перечни");
-    EXPECT_EQ(c.isDir, "/data/is files");
+    EXPECT_EQ(c.individualDataDir, "/data/is files");
     EXPECT_EQ(c.protocolDir, "/data/out");
-    EXPECT_EQ(c.korrPens, "TRUE");
-    EXPECT_EQ(c.periodMode, "FACT");
+    EXPECT_EQ(c.data, DataKind::CorrectivePension);
+    EXPECT_EQ(c.periodMode, PeriodMode::Actual);
     EXPECT_EQ(c.year, 2008);
 }
 
-TEST(ConfigRead, TextsAreUpperCasedNotInterpreted) {
+TEST(ConfigRead, ModesAreTheTextsUpperCased) {
+    const struct {
+        const char* periods;
+        const char* korrPens;
+        PeriodMode periodMode;
+        DataKind data;
+    } cases[] = {
+        {"bound", "true", PeriodMode::Boundary, DataKind::CorrectivePension},
+        {"Fact", "False", PeriodMode::Actual, DataKind::Initial},
+        // A misspelt mode compares by neither; any switch but TRUE is initial data.
+        {"boundd", "да", PeriodMode::Neither, DataKind::Initial},
+        {"", "YES", PeriodMode::Neither, DataKind::Initial},
+    };
     TempDir dir;
-    const Config c = ReadText(dir, "[Veltran]\nPeriods=boundd\nKORR&PENS=да\n");
-    EXPECT_EQ(c.periodMode, "BOUNDD");
-    EXPECT_EQ(c.korrPens, "ДА");
+    for (const auto& c : cases) {
+        const Config config = ReadText(dir, std::string("[Veltran]\nPeriods=") + c.periods +
+                                                "\nKORR&PENS=" + c.korrPens + "\n");
+        EXPECT_EQ(config.periodMode, c.periodMode) << c.periods;
+        EXPECT_EQ(config.data, c.data) << c.korrPens;
+    }
 }
 
 TEST(ConfigRead, YearValues) {
@@ -114,15 +129,15 @@ TEST(ConfigRead, OnlyTheFirstSectionAndKeyOfANameCount) {
                               "Periods=FACT\n"
                               "KORR&PENS=TRUE\n");
     EXPECT_EQ(c.year, 2005);
-    EXPECT_EQ(c.periodMode, "BOUND");
-    EXPECT_EQ(c.korrPens, "FALSE");
+    EXPECT_EQ(c.periodMode, PeriodMode::Boundary);
+    EXPECT_EQ(c.data, DataKind::Initial);
 }
 
 TEST(ConfigRead, OddFilesFallBackToDefaults) {
     TempDir dir;
     // A directory where the file should be.
     const Config fromDir = ReadConfig(dir.Sub(kConfigFileName), kJune2010);
-    EXPECT_EQ(fromDir.periodMode, "BOUND");
+    EXPECT_EQ(fromDir.periodMode, PeriodMode::Boundary);
     EXPECT_EQ(fromDir.year, 2010);
 
     // Bytes of no INI form at all.
@@ -131,7 +146,7 @@ TEST(ConfigRead, OddFilesFallBackToDefaults) {
     for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 7919) % 256);
     const Config fromJunk = ReadText(other, junk + "\n[Veltran\nYear]=3\n=5\n[");
     EXPECT_EQ(fromJunk.year, 2010);
-    EXPECT_EQ(fromJunk.korrPens, "FALSE");
+    EXPECT_EQ(fromJunk.data, DataKind::Initial);
 }
 
 TEST(ConfigRead, WindowsCodePageFileIsReadAsItsText) {
@@ -143,7 +158,8 @@ TEST(ConfigRead, WindowsCodePageFileIsReadAsItsText) {
 TEST(ConfigWrite, NewFileInWritingOrder) {
     TempDir dir;
     const auto path = dir.Path() / kConfigFileName;
-    WriteConfig(path, ConfigEntries{"/l", "/i", "/p", "2010", "FALSE", std::string("BOUND")});
+    WriteConfig(path,
+                ConfigEntries{"/l", "/i", "/p", "2010", DataKind::Initial, PeriodMode::Boundary});
     EXPECT_EQ(ReadFile(path),
               "[Directories]\nPerech=/l\nIS=/i\nProtokol=/p\n"
               "[Veltran]\nYear=2010\nKORR&PENS=FALSE\nPeriods=BOUND\n");
@@ -164,7 +180,8 @@ TEST(ConfigWrite, KeepsForeignLinesAndLineEnds) {
               "year=1999\r\n"
               "; the mode stays\r\n"
               "Periods=FACT\r\n");
-    WriteConfig(path, ConfigEntries{"/l", "/i", "/p", "", "TRUE", std::nullopt});
+    WriteConfig(path,
+                ConfigEntries{"/l", "/i", "/p", "", DataKind::CorrectivePension, std::nullopt});
     EXPECT_EQ(ReadFile(path),
               "; written by hand\r\n"
               "[Directories]\r\n"
@@ -187,22 +204,23 @@ TEST(ConfigWrite, KeepsForeignLinesAndLineEnds) {
 TEST(ConfigWrite, RoundTrip) {
     TempDir dir;
     const auto path = dir.Path() / kConfigFileName;
-    const Config written{"/списки", "/is data", "/протоколы", "FACT", "TRUE", 2011};
+    const Config written{
+        "/списки", "/is data", "/протоколы", PeriodMode::Actual, DataKind::CorrectivePension, 2011};
     WriteConfig(path, written);
     const Config read = ReadConfig(path, kJune2010);
     EXPECT_EQ(read.listDir, written.listDir);
-    EXPECT_EQ(read.isDir, written.isDir);
+    EXPECT_EQ(read.individualDataDir, written.individualDataDir);
     EXPECT_EQ(read.protocolDir, written.protocolDir);
     EXPECT_EQ(read.periodMode, written.periodMode);
-    EXPECT_EQ(read.korrPens, written.korrPens);
+    EXPECT_EQ(read.data, written.data);
     EXPECT_EQ(read.year, written.year);
 }
 
 TEST(ConfigWrite, ValueCannotBreakItsLine) {
     TempDir dir;
     const auto path = dir.Path() / kConfigFileName;
-    WriteConfig(path, ConfigEntries{"/l\n[Veltran]\nYear=1", "/i", "/p", "2010", "FALSE",
-                                    std::string("BOUND")});
+    WriteConfig(path, ConfigEntries{"/l\n[Veltran]\nYear=1", "/i", "/p", "2010", DataKind::Initial,
+                                    PeriodMode::Boundary});
     EXPECT_EQ(ReadConfig(path, kJune2010).year, 2010);
 }
 
@@ -210,7 +228,8 @@ TEST(ConfigWrite, FailedWriteNamesTheFile) {
     TempDir dir;
     for (const auto& path : {dir.Path() / "missing" / kConfigFileName, dir.Sub("a-directory")}) {
         try {
-            WriteConfig(path, ConfigEntries{"/l", "/i", "/p", "2010", "FALSE", std::nullopt});
+            WriteConfig(path,
+                        ConfigEntries{"/l", "/i", "/p", "2010", DataKind::Initial, std::nullopt});
             ADD_FAILURE() << "no error for " << path;
         } catch (const ConfigWriteError& e) {
             EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "input/xml.h"
-#include "reconcile/run.h"
 #include "records/failure.h"
+#include "run/run.h"
 #include "support/test_support.h"
 
 namespace veltran {
@@ -102,17 +102,21 @@ struct ProgressCall {
     bool operator==(const ProgressCall&) const = default;
 };
 
-void Record(void* sink, int min, int max, int pos, const std::string& text) {
-    static_cast<std::vector<ProgressCall>*>(sink)->push_back({min, max, pos, text});
-}
-
 std::vector<std::string> RunAll(const ManyEnterprises& data, const std::string& regNum = "",
                                 std::vector<ProgressCall>* calls = nullptr) {
-    bool errorsFound = false;
-    std::vector<ProgressCall> ignored;
-    return RunOrdinary("BOUND", "FALSE", data.protocols.string(), data.lists.string(),
-                       data.is.string(), regNum, kYear, 1, calls ? calls : &ignored, Record,
-                       errorsFound);
+    RunRequest request;
+    request.protocolDir = data.protocols.string();
+    request.listDir = data.lists.string();
+    request.individualDataDir = data.is.string();
+    request.regNum = regNum;
+    request.year = kYear;
+    ProgressCallback record;
+    if (calls) {
+        record = [calls](const Progress& p) {
+            calls->push_back({p.min, p.max, p.position, p.text});
+        };
+    }
+    return Run(request, record).protocolFiles;
 }
 
 std::map<std::string, std::string> ProtocolsIn(const fs::path& dir) {

@@ -10,30 +10,33 @@
 #include <string>
 
 #include "records/dates.h"
+#include "records/modes.h"
 
 namespace veltran {
 
 inline constexpr const char* kConfigFileName = "VeltranConfig.ini";
 
-// The settings as read.
+// The settings as read. The two texts of [Veltran] are upper-cased and read
+// here, once: "Periods" is "BOUND" or "FACT" (anything else compares by
+// neither), "KORR&PENS" is "TRUE" for corrective and pension data.
 struct Config {
-    std::string listDir;      // [Directories] Perech
-    std::string isDir;        // [Directories] IS
-    std::string protocolDir;  // [Directories] Protokol
-    std::string periodMode;   // [Veltran] Periods, upper-cased
-    std::string korrPens;     // [Veltran] KORR&PENS, upper-cased
-    int year = 0;             // [Veltran] Year
+    std::string listDir;                           // [Directories] Perech
+    std::string individualDataDir;                 // [Directories] IS
+    std::string protocolDir;                       // [Directories] Protokol
+    PeriodMode periodMode = PeriodMode::Boundary;  // [Veltran] Periods
+    DataKind data = DataKind::Initial;             // [Veltran] KORR&PENS
+    int year = 0;                                  // [Veltran] Year
 };
 
 // What the window writes back: the year field's text as it stands (it may be
 // empty), and the period mode only when one of the period buttons is chosen.
 struct ConfigEntries {
     std::string listDir;
-    std::string isDir;
+    std::string individualDataDir;
     std::string protocolDir;
     std::string year;
-    std::string korrPens;
-    std::optional<std::string> periodMode;
+    DataKind data = DataKind::Initial;
+    std::optional<PeriodMode> periodMode;
 };
 
 // A configuration file that could not be written; the message names the file.

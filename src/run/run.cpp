@@ -1,0 +1,174 @@
+#include "run/run.h"
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <unordered_set>
+#include <utility>
+
+#include "input/discovery.h"
+#include "input/list_reader.h"
+#include "input/xml.h"
+#include "protocol/protocol.h"
+#include "protocol/protocol_text.h"
+#include "reconcile/reconcile.h"
+#include "reconcile/results.h"
+#include "records/in_order.h"
+#include "records/paths.h"
+
+namespace veltran {
+
+namespace {
+
+// What became of one enterprise. Everything the run must do with it in
+// collection order (failures, the repeated-number page, files) is kept here,
+// so that enterprises can be worked on two at a time.
+struct EnterpriseOutcome {
+    std::exception_ptr readFailure;  // reading its List or individual data failed
+    std::vector<RepeatedNumber> repeatedNumbers;
+    bool errorsFound = false;
+    std::string protocolText;         // UTF-8
+    std::exception_ptr laterFailure;  // reconciliation or protocol text failed
+};
+
+// Reads one enterprise exactly as ReadEnterprises reads each of its
+// collection. With `readAhead`, each of its files is loaded on a helper
+// thread while the one before is read.
+void ReadEnterprise(std::unique_ptr<Enterprise>& enterprise, int year, bool readAhead) {
+    std::optional<XmlReadAhead> ahead;
+    if (readAhead && !enterprise->listFile.empty()) {
+        // The order ReadEnterprises loads them in: the List, then the packs.
+        std::vector<std::filesystem::path> files{PathFromUtf8(enterprise->listFile)};
+        for (const std::string& file : enterprise->individualDataFiles) {
+            files.push_back(PathFromUtf8(file));
+        }
+        ahead.emplace(std::move(files));
+    }
+    EnterpriseList one;
+    one.push_back(std::move(enterprise));
+    ReadEnterprises(one, year);
+    enterprise = std::move(one.front());
+}
+
+// Reads, reconciles and writes the protocol text of one enterprise. Its
+// records are released at the end: nothing later reads them, and a large run
+// then holds only the enterprises in hand.
+EnterpriseOutcome WorkOnEnterprise(const RunRequest& request, std::unique_ptr<Enterprise>& slot,
+                                   bool readAhead) {
+    EnterpriseOutcome outcome;
+    try {
+        ReadEnterprise(slot, request.year, readAhead);
+    } catch (...) {
+        outcome.readFailure = std::current_exception();
+        slot.reset();
+        return outcome;
+    }
+    Enterprise& enterprise = *slot;
+    if (!enterprise.repeatedNumbers.empty()) {
+        outcome.repeatedNumbers = std::move(enterprise.repeatedNumbers);
+        slot.reset();
+        return outcome;
+    }
+    try {
+        const bool hasList = !enterprise.listFile.empty();
+        if (hasList) {
+            for (auto& person : enterprise.insuredPersons) BuildPeriodsByCode(*person);
+            for (auto& person : enterprise.beneficiaries) BuildPeriodsByCode(*person);
+        }
+        ReconciliationResult result;
+        // Corrective and pension data cover only some persons and days.
+        result.correctivePensionMode = request.data == DataKind::CorrectivePension;
+        if (hasList) {
+            Reconcile(result, enterprise, request.year);
+        } else {
+            outcome.errorsFound = true;
+        }
+        if (HasErrors(result, request.periodMode)) outcome.errorsFound = true;
+        outcome.protocolText = BuildProtocolText(request.periodMode, request.data, enterprise,
+                                                 result, request.year, TodayText());
+    } catch (...) {
+        outcome.laterFailure = std::current_exception();
+    }
+    slot.reset();
+    return outcome;
+}
+
+// Each path once, in the order first met: with one directory for both kinds
+// of input a file that does not load is met twice.
+void AddSkipped(std::vector<SkippedFile>& all, std::vector<SkippedFile>& more) {
+    std::unordered_set<std::string> known;
+    for (const SkippedFile& file : all) known.insert(file.path);
+    for (SkippedFile& file : more) {
+        if (known.insert(file.path).second) all.push_back(std::move(file));
+    }
+}
+
+}  // namespace
+
+// Reading, reconciling and building the protocol text of the enterprises run
+// two at a time; the files are written afterwards, in collection order. The
+// outcome is that of doing one enterprise after the other: all reading comes
+// before any protocol, so the first enterprise whose reading fails ends the
+// run before a file is written; then protocols are written up to the first
+// enterprise with repeated insurance numbers, whose page ends the run.
+RunResult Run(const RunRequest& request, const ProgressCallback& progress) {
+    RunResult run;
+    Report(progress, "Поиск файлов ИС...");
+    std::optional<EnterpriseList> found =
+        FindIndividualDataFiles(request.regNum, PathFromUtf8(request.individualDataDir),
+                                request.year, request.data, progress, run.skippedFiles);
+
+    if (!found || found->empty()) {
+        run.errorsFound = true;
+        run.protocolFiles = {
+            found ? WriteNoSuitableFilesPage(request.data, request.periodMode, request.protocolDir,
+                                             request.regNum, request.year)
+                  : WriteNoFilesPage(request.data, request.periodMode, request.protocolDir,
+                                     request.regNum, request.year)};
+        return run;
+    }
+    EnterpriseList& enterprises = *found;
+
+    Report(progress, "Поиск файла Перечня...");
+    std::vector<SkippedFile> skippedLists;
+    FindListFiles(enterprises, PathFromUtf8(request.listDir), progress, skippedLists);
+    AddSkipped(run.skippedFiles, skippedLists);
+
+    std::vector<std::string> names;
+    names.reserve(enterprises.size());
+    for (const auto& enterprise : enterprises) {
+        names.push_back(ProtocolFileName(request.year, enterprise->registrationNumber));
+    }
+
+    // A single enterprise leaves the second core to loading its files ahead.
+    const bool readAhead = enterprises.size() == 1;
+    std::vector<EnterpriseOutcome> outcomes(enterprises.size());
+    RunInOrder<EnterpriseOutcome>(
+        enterprises.size(),
+        [&](std::size_t i) { return WorkOnEnterprise(request, enterprises[i], readAhead); },
+        [&](std::size_t i, EnterpriseOutcome outcome) { outcomes[i] = std::move(outcome); });
+
+    for (const EnterpriseOutcome& outcome : outcomes) {
+        if (outcome.readFailure) std::rethrow_exception(outcome.readFailure);
+    }
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        EnterpriseOutcome& outcome = outcomes[i];
+        if (!outcome.repeatedNumbers.empty()) {
+            // Repeated insurance numbers stop the whole run; protocols already
+            // written stay on disk but are not returned.
+            run.errorsFound = true;
+            run.protocolFiles = {WriteRepeatedNumberPage(request.data, request.periodMode,
+                                                         request.protocolDir, request.regNum,
+                                                         request.year, outcome.repeatedNumbers)};
+            return run;
+        }
+        if (outcome.errorsFound) run.errorsFound = true;
+        if (outcome.laterFailure) std::rethrow_exception(outcome.laterFailure);
+        WriteProtocolFile(request.protocolDir, names[i], outcome.protocolText);
+        run.protocolFiles.push_back(names[i]);
+        outcome.protocolText = std::string();
+    }
+    return run;
+}
+
+}  // namespace veltran

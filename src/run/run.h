@@ -1,0 +1,42 @@
+#pragma once
+// One reconciliation run, the same for the window, the batch entry, the
+// command-line tool and the tests: find the individual data and the Lists,
+// read them, reconcile each enterprise and write its protocol.
+
+#include <string>
+#include <vector>
+
+#include "records/modes.h"
+#include "records/progress.h"
+#include "records/skipped_file.h"
+
+namespace veltran {
+
+struct RunRequest {
+    std::string listDir;  // UTF-8, like every path of the request
+    std::string individualDataDir;
+    std::string protocolDir;
+    std::string regNum;  // empty: every registration number found
+    int year = 0;
+    PeriodMode periodMode = PeriodMode::Boundary;
+    DataKind data = DataKind::Initial;
+};
+
+struct RunResult {
+    // Names of the protocol files written, without directory: one per
+    // enterprise in the order their numbers were first met, or the one error
+    // page that ended the run.
+    std::vector<std::string> protocolFiles;
+    // An error page was written, an enterprise had no List, or a protocol
+    // shows an error (a red message or an error table).
+    bool errorsFound = false;
+    // Input files passed over for a problem of their own, in the order met.
+    std::vector<SkippedFile> skippedFiles;
+};
+
+// Throws RunFailure when an input value does not convert, a required item is
+// missing or a protocol cannot be written; the message names the file, the
+// element and the value. Protocols written before that stay on disk.
+RunResult Run(const RunRequest& request, const ProgressCallback& progress = {});
+
+}  // namespace veltran

@@ -1,0 +1,91 @@
+// The window program started with "/bpi": one batch run with the
+// configuration file beside it, without a window.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "protocol/protocol.h"
+#include "support/one_person_file.h"
+#include "support/test_support.h"
+
+namespace veltran::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BatchDirs {
+    TempDir root;
+    fs::path list = root.Sub("list");
+    fs::path is = root.Sub("is");
+    fs::path protocols = root.Sub("protocols");
+};
+
+// The window program started with "/bpi" from a copy beside its own
+// configuration file, on a machine without a display.
+struct ProgramRun {
+    int status = -1;
+    std::string err;
+};
+
+ProgramRun RunProgram(const fs::path& exe, const std::string& arg) {
+    const fs::path err = exe.parent_path() / "stderr.txt";
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen '" +
+                            exe.string() + "' " + arg + " 2>'" + err.string() + "' >/dev/null";
+    const int raw = std::system(cmd.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(err)};
+}
+
+TEST(BatchProgram, RunsWithTheConfigurationBesideIt) {
+    BatchDirs d;
+    const fs::path bin = d.root.Sub("bin");
+    const fs::path exe = bin / "veltran";
+    fs::copy_file(VELTRAN_GUI_PATH, exe);
+    WriteFile(d.is / "a.xml", OnePersonIsFile("087-001-000001", 2010, "ИСХОДНАЯ"));
+    WriteFile(d.is / "b.xml", OnePersonIsFile("087-004-000004", 2010, "ИСХОДНАЯ"));
+
+    // A missing protocol directory: the message, nothing written, status 0.
+    const std::string missing = (d.root.Path() / "no-protocols").string();
+    WriteFile(bin / "VeltranConfig.ini", "[Directories]\nPerech=" + d.list.string() +
+                                             "\nIS=" + d.is.string() + "\nProtokol=" + missing +
+                                             "\n[Veltran]\nYear=2010\n");
+    ProgramRun run = RunProgram(exe, "/bpi");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find("В конфигурационном файле задан неверный путь для сохранения "
+                           "протокола сверки! " +
+                           missing + " -такого каталога не существует!"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(missing));
+
+    WriteFile(bin / "VeltranConfig.ini",
+              "[Directories]\nPerech=" + d.list.string() + "\nIS=" + d.is.string() +
+                  "\nProtokol=" + d.protocols.string() + "\n[Veltran]\nYear=2010\nPeriods=fact\n");
+    run = RunProgram(exe, "/bpi");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_regular_file(d.protocols / ProtocolFileName(2010, "087-001-000001")));
+    EXPECT_TRUE(fs::is_regular_file(d.protocols / ProtocolFileName(2010, "087-004-000004")));
+    // The batch run never writes the configuration.
+    EXPECT_EQ(ReadFile(bin / "VeltranConfig.ini").find("KORR"), std::string::npos);
+}
+
+TEST(BatchProgram, FailedRunEndsWithItsMessage) {
+    BatchDirs d;
+    const fs::path bin = d.root.Sub("bin");
+    const fs::path exe = bin / "veltran";
+    fs::copy_file(VELTRAN_GUI_PATH, exe);
+    // The no-files page cannot be written where a directory takes its name.
+    fs::create_directory(d.protocols / "VELTRAN-2010-REGNO-.html");
+    WriteFile(bin / "VeltranConfig.ini",
+              "[Directories]\nPerech=" + d.list.string() + "\nIS=" + d.is.string() +
+                  "\nProtokol=" + d.protocols.string() + "\n[Veltran]\nYear=2010\n");
+    const ProgramRun run = RunProgram(exe, "/bpi");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("VELTRAN-2010-REGNO-.html"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace veltran::test
