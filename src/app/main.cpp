@@ -4,15 +4,24 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <clocale>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
+#include <string>
 
 #include "app/main_window.h"
+#include "records/dates.h"
 #include "records/save_file.h"
 #include "run/batch.h"
 #include "run/config.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -22,9 +31,10 @@ void SetProcessFormats() {
     std::setlocale(LC_NUMERIC, "C");
 }
 
-// Whether a message box can be seen: a batch run may be started from a
-// scheduler on a machine without a display.
-bool HasDisplay() {
+// Whether a message box can be seen at all: a batch run may be started from a
+// scheduler on a machine without a display, where a modal box would wait
+// forever.
+bool MayHaveDisplay() {
 #if defined(_WIN32) || defined(__APPLE__)
     return true;
 #else
@@ -42,34 +52,49 @@ bool HasDisplay() {
 #endif
 }
 
-int BatchMain(int argc, char** argv) {
-    SetProcessFormats();
-    const veltran::Config config =
-        veltran::ReadConfig(veltran::ConfigPathBesideExecutable(argv[0]), veltran::TodayLocal());
-    if (const auto message = veltran::MissingProtocolDirMessage(config)) {
-        if (HasDisplay()) {
-            QApplication app(argc, argv);
-            QMessageBox::warning(nullptr, QStringLiteral("Вельтран"),
-                                 QString::fromStdString(*message), QMessageBox::Ok);
-        } else {
-            std::fprintf(stderr, "%s\n", message->c_str());
-        }
-        return 0;
+void ShowWarningBox(int argc, char** argv, const std::string& message) {
+    QApplication app(argc, argv);
+    QMessageBox::warning(nullptr, QStringLiteral("Вельтран"), QString::fromStdString(message),
+                         QMessageBox::Ok);
+}
+
+// The batch run needs no display; its one message box is shown where one can
+// be. Qt ends the process when it cannot reach the display it is told of (a
+// stale DISPLAY on a server), so the box is tried in a child process: the
+// message is already on stderr, and the batch entry ends as it should either
+// way.
+void TryWarningBox(int argc, char** argv, const std::string& message) {
+    if (!MayHaveDisplay()) return;
+#ifdef _WIN32
+    ShowWarningBox(argc, argv, message);
+#else
+    const pid_t child = fork();
+    if (child < 0) return;
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, STDERR_FILENO);
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        ShowWarningBox(argc, argv, message);
+        _exit(0);
     }
-    try {
-        veltran::RunBatch(config);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "veltran: %s\n", e.what());
-        return 1;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    return 0;
+#endif
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     veltran::InstallInterruptCleanup();
-    if (veltran::IsBatchSwitch(argc, argv)) return BatchMain(argc, argv);
+    if (veltran::IsBatchSwitch(argc, argv)) {
+        SetProcessFormats();
+        return veltran::RunBatchEntry(
+            veltran::ConfigPathBesideExecutable(argv[0]), veltran::TodayLocal(),
+            [argc, argv](const std::string& message) { TryWarningBox(argc, argv, message); },
+            stderr);
+    }
 
     QApplication app(argc, argv);
     SetProcessFormats();

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -28,6 +29,9 @@ int Report(const RunResult& result, const std::string& protocolDir, std::FILE* o
         std::fprintf(err, "veltran-cli: skipped %s: %s\n", TerminalSafe(file.path).c_str(),
                      TerminalSafe(file.detail).c_str());
     }
+    for (const std::string& notice : result.notices) {
+        std::fprintf(err, "veltran-cli: note: %s\n", TerminalSafe(notice).c_str());
+    }
     const fs::path dir = fs::absolute(PathFromUtf8(protocolDir));
     for (const std::string& name : result.protocolFiles) {
         std::fprintf(out, "%s\n", Utf8FromPath(dir / PathFromUtf8(name)).c_str());
@@ -35,15 +39,49 @@ int Report(const RunResult& result, const std::string& protocolDir, std::FILE* o
     return result.errorsFound ? kErrorsFound : kNoErrors;
 }
 
-int RunWithOptions(const Options& o, std::FILE* out, std::FILE* err) {
+// Why the run cannot use the three directories; nothing when it can. Input
+// directories must be listable: a directory that cannot be read would
+// otherwise look like one without files.
+std::optional<std::string> DirectoryProblem(const RunRequest& request) {
+    const struct {
+        const std::string& dir;
+        const char* what;
+    } inputs[] = {{request.listDir, "List directory"},
+                  {request.individualDataDir, "individual-data directory"}};
+    for (const auto& input : inputs) {
+        std::error_code ec;
+        fs::directory_iterator listing(PathFromUtf8(input.dir), ec);
+        if (ec) {
+            return std::string("the ") + input.what + " " + input.dir +
+                   " cannot be read: " + ec.message();
+        }
+    }
     std::error_code ec;
-    if (!fs::is_directory(PathFromUtf8(o.protocolDir), ec)) {
-        const bool exists = fs::exists(PathFromUtf8(o.protocolDir), ec);
-        std::fprintf(err, "veltran-cli: the protocol directory %s %s\n",
-                     TerminalSafe(o.protocolDir).c_str(),
-                     exists ? "is not a directory" : "does not exist");
+    const fs::file_status status = fs::status(PathFromUtf8(request.protocolDir), ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        // Exists, perhaps, but cannot be reached: say why.
+        return "the protocol directory " + request.protocolDir + " cannot be reached: " +
+               ec.message();
+    }
+    if (!fs::exists(status)) return "the protocol directory " + request.protocolDir + " does not exist";
+    if (!fs::is_directory(status)) {
+        return "the protocol directory " + request.protocolDir + " is not a directory";
+    }
+    return std::nullopt;
+}
+
+int RunRequested(const RunRequest& request, bool quiet, std::FILE* out, std::FILE* err) {
+    if (const auto problem = DirectoryProblem(request)) {
+        std::fprintf(err, "veltran-cli: %s\n", TerminalSafe(*problem).c_str());
         return kRunFailed;
     }
+    ProgressBar bar(err, !quiet && IsTerminal(err));
+    const RunResult result = Run(request, bar.Callback());
+    bar.Finish();
+    return Report(result, request.protocolDir, out, err);
+}
+
+int RunWithOptions(const Options& o, std::FILE* out, std::FILE* err) {
     RunRequest request;
     request.listDir = o.listDir;
     request.individualDataDir = o.isDir;
@@ -52,11 +90,7 @@ int RunWithOptions(const Options& o, std::FILE* out, std::FILE* err) {
     request.year = o.year;
     request.periodMode = o.periodMode;
     request.data = o.data;
-
-    ProgressBar bar(err, !o.quiet && IsTerminal(err));
-    const RunResult result = Run(request, bar.Callback());
-    bar.Finish();
-    return Report(result, o.protocolDir, out, err);
+    return RunRequested(request, o.quiet, out, err);
 }
 
 // A batch run as the window program's "/bpi" makes it, with the settings of
@@ -70,14 +104,13 @@ int RunWithConfig(const Options& o, std::FILE* out, std::FILE* err) {
         return kRunFailed;
     }
     const Config config = ReadConfig(PathFromUtf8(o.configFile), TodayLocal());
-    if (auto message = MissingProtocolDirMessage(config)) {
+    for (const auto& message : {InvalidYearMessage(PathFromUtf8(o.configFile), config),
+                                MissingProtocolDirMessage(config)}) {
+        if (!message) continue;
         std::fprintf(err, "veltran-cli: %s\n", TerminalSafe(*message).c_str());
         return kRunFailed;
     }
-    ProgressBar bar(err, !o.quiet && IsTerminal(err));
-    const RunResult result = RunBatch(config, bar.Callback());
-    bar.Finish();
-    return Report(result, config.protocolDir, out, err);
+    return RunRequested(BatchRequest(config), o.quiet, out, err);
 }
 
 }  // namespace

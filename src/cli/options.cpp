@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "records/text.h"
+#include "run/config.h"
 
 namespace veltran::cli {
 
@@ -62,7 +63,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--year") {
             if (!value(v)) return std::nullopt;
             auto year = ParseInt(v);
-            if (!year || *year < 1 || *year > 9999) {
+            if (!year || *year < kFirstYear || *year > kLastYear) {
                 error = "--year: \"" + v + "\" is not a year";
                 return std::nullopt;
             }

@@ -3,7 +3,12 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
 #include "protocol/protocol_text.h"
+#include "records/text.h"
 #include "veltran/version.h"
 
 // The frame of every protocol file: head and title, header and parameter
@@ -11,6 +16,18 @@
 
 namespace veltran {
 namespace {
+
+// Bytes of the registration number's part of a protocol's file name, at most.
+constexpr std::size_t kMaxNumberPartBytes = 150;
+
+std::uint64_t Fnv1a64(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
 
 void WriteHead(ProtocolText& out, const std::string& regNum, int year) {
     out.Line("<html>");
@@ -115,9 +132,7 @@ std::size_t EstimateSize(const Enterprise& enterprise, const ReconciliationResul
     return 16384 + rows * 320;
 }
 
-}  // namespace
-
-std::string ProtocolFileName(int year, const std::string& regNum) {
+std::string SafeFileNamePart(const std::string& regNum) {
     // Only letters, digits, "-" and blanks survive, so that no registration
     // number read from the input can reach outside the protocol directory.
     std::string safe;
@@ -136,7 +151,43 @@ std::string ProtocolFileName(int year, const std::string& regNum) {
             safe += '_';
         }
     }
-    return "VELTRAN-" + std::to_string(year) + "-REGNO-" + safe + ".html";
+    if (safe.size() <= kMaxNumberPartBytes) return safe;
+    // A long number keeps its first whole characters, then "~" and a hash of
+    // all of it: the name stays within what file systems allow (255 bytes),
+    // and "~" cannot come from the rule above, so a shortened name is never
+    // another number's usual name.
+    std::size_t cut = kMaxNumberPartBytes;
+    while (cut > 0 && (static_cast<unsigned char>(safe[cut]) & 0xC0) == 0x80) --cut;
+    char hash[24];
+    std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(Fnv1a64(regNum)));
+    return safe.substr(0, cut) + hash;
+}
+
+}  // namespace
+
+std::string ProtocolFileName(int year, const std::string& regNum) {
+    return "VELTRAN-" + std::to_string(year) + "-REGNO-" + SafeFileNamePart(regNum) + ".html";
+}
+
+bool IsShortenedFileName(const std::string& regNum) {
+    return SafeFileNamePart(regNum).find('~') != std::string::npos;
+}
+
+ProtocolNames::ProtocolNames(int year) : year_(year) {}
+
+ProtocolNames::Name ProtocolNames::Claim(const std::string& regNum) {
+    Name name;
+    name.file = ProtocolFileName(year_, regNum);
+    name.shortened = IsShortenedFileName(regNum);
+    const std::string plain = name.file;
+    // Distinct numbers may come to one name (different characters made "_",
+    // or letter case on a file system that ignores it): the later protocol
+    // gets "-2", "-3", ... before ".html" rather than replace the earlier one.
+    for (int n = 2; !taken_.emplace(UpperRu(name.file), regNum).second; ++n) {
+        if (name.sharedWith.empty()) name.sharedWith = taken_.at(UpperRu(plain));
+        name.file = plain.substr(0, plain.size() - 5) + "-" + std::to_string(n) + ".html";
+    }
+    return name;
 }
 
 std::string BuildProtocolText(PeriodMode periodMode, DataKind data, const Enterprise& enterprise,

@@ -4,6 +4,7 @@
 // input is HTML-escaped.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "reconcile/results.h"
@@ -14,7 +15,30 @@ namespace veltran {
 
 // "VELTRAN-" + year + "-REGNO-" + registration number + ".html", with every
 // character of the number that is not a letter, digit, "-" or blank made "_".
+// A number whose part would pass 150 bytes keeps its first whole characters
+// within them, followed by "~" and 16 hexadecimal digits of a hash of the
+// whole number.
 std::string ProtocolFileName(int year, const std::string& regNum);
+bool IsShortenedFileName(const std::string& regNum);
+
+// The file names of one run's protocols. No protocol of a run replaces another
+// of the same run: when a later number comes to a name already taken (ignoring
+// letter case), its protocol is named with "-2", "-3", ... before ".html".
+class ProtocolNames {
+public:
+    explicit ProtocolNames(int year);
+
+    struct Name {
+        std::string file;
+        bool shortened = false;  // the number was too long for a file name
+        std::string sharedWith;  // the earlier number of the usual name; empty when none
+    };
+    Name Claim(const std::string& regNum);
+
+private:
+    int year_;
+    std::unordered_map<std::string, std::string> taken_;  // upper-cased name -> its number
+};
 
 // Writes the protocol of one enterprise and returns its file name. Throws
 // RunFailure naming the file when it cannot be written.

@@ -10,6 +10,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -48,10 +49,15 @@ void RunInOrder(std::size_t count, Job job, Take take) {
 
     std::thread helper;
     if (count > 1) {
-        helper = std::thread([&] {
-            while (runOne()) {
-            }
-        });
+        try {
+            helper = std::thread([&] {
+                while (runOne()) {
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had (a process or user at its limit): the
+            // calling thread does every job, in the same order of results.
+        }
     }
     auto stopHelper = [&] {
         {

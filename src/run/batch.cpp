@@ -1,6 +1,7 @@
 #include "run/batch.h"
 
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -33,6 +34,35 @@ RunRequest BatchRequest(const Config& config) {
 
 RunResult RunBatch(const Config& config, const ProgressCallback& progress) {
     return Run(BatchRequest(config), progress);
+}
+
+int RunBatchEntry(const std::filesystem::path& configPath, std::chrono::year_month_day today,
+                  const std::function<void(const std::string&)>& warn, std::FILE* err) {
+    const Config config = ReadConfig(configPath, today);
+    if (const auto message = InvalidYearMessage(configPath, config)) {
+        std::fprintf(err, "veltran: %s\n", message->c_str());
+        return 1;
+    }
+    if (const auto message = MissingProtocolDirMessage(config)) {
+        std::fprintf(err, "%s\n", message->c_str());
+        std::fflush(err);
+        if (warn) warn(*message);
+        return 0;
+    }
+    try {
+        const RunResult result = RunBatch(config);
+        for (const SkippedFile& file : result.skippedFiles) {
+            std::fprintf(err, "veltran: пропущен файл %s: %s\n", file.path.c_str(),
+                         file.detail.c_str());
+        }
+        for (const std::string& notice : result.notices) {
+            std::fprintf(err, "veltran: %s\n", notice.c_str());
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(err, "veltran: %s\n", e.what());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace veltran

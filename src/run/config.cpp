@@ -140,7 +140,16 @@ Config ReadConfig(const std::filesystem::path& path, std::chrono::year_month_day
                    : periods == "FACT" ? PeriodMode::Actual
                                        : PeriodMode::Neither;
     c.year = IntKey(ini, kVeltran, "Year", DefaultYear(today));
+    c.yearText = ini.Get(kVeltran, "Year").value_or(std::string());
     return c;
+}
+
+std::optional<std::string> InvalidYearMessage(const std::filesystem::path& path,
+                                              const Config& config) {
+    if (config.year >= kFirstYear && config.year <= kLastYear) return std::nullopt;
+    return "Файл конфигурации " + Utf8FromPath(path) + ": [Veltran] Year=" + config.yearText +
+           " не является отчетным годом (от " + std::to_string(kFirstYear) + " до " +
+           std::to_string(kLastYear) + ")";
 }
 
 void WriteConfig(const std::filesystem::path& path, const ConfigEntries& entries) {

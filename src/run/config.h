@@ -26,7 +26,17 @@ struct Config {
     PeriodMode periodMode = PeriodMode::Boundary;  // [Veltran] Periods
     DataKind data = DataKind::Initial;             // [Veltran] KORR&PENS
     int year = 0;                                  // [Veltran] Year
+    std::string yearText;  // "Year" as written, for messages; empty when absent
 };
+
+// The years a run can take, here and on the command line.
+inline constexpr int kFirstYear = 1;
+inline constexpr int kLastYear = 9999;
+
+// A message naming the file, the key and the value when the configuration's
+// year is outside kFirstYear..kLastYear; nothing when it is a year.
+std::optional<std::string> InvalidYearMessage(const std::filesystem::path& path,
+                                              const Config& config);
 
 // What the window writes back: the year field's text as it stands (it may be
 // empty), and the period mode only when one of the period buttons is chosen.

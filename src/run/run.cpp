@@ -50,6 +50,31 @@ void ReadEnterprise(std::unique_ptr<Enterprise>& enterprise, int year, bool read
     enterprise = std::move(one.front());
 }
 
+bool HasRedMessage(const Enterprise& enterprise) {
+    for (const Message& message : enterprise.messages) {
+        if (message.level == MessageLevel::Error) return true;
+    }
+    return false;
+}
+
+// The name a protocol is written under, and a notice when it is not the usual
+// one. `file` is the input file the number comes from.
+std::string ClaimName(ProtocolNames& names, const std::string& regNum, const std::string& file,
+                      std::vector<std::string>& notices) {
+    ProtocolNames::Name name = names.Claim(regNum);
+    const std::string from = file.empty() ? std::string() : " (файл " + file + ")";
+    if (name.shortened) {
+        notices.push_back("Регистрационный номер «" + regNum + "»" + from +
+                          " слишком длинный для имени файла: протокол записан как " + name.file);
+    }
+    if (!name.sharedWith.empty()) {
+        notices.push_back("Регистрационные номера «" + name.sharedWith + "» и «" + regNum +
+                          "» дают одно имя файла протокола: протокол номера «" + regNum + "»" +
+                          from + " записан как " + name.file);
+    }
+    return std::move(name.file);
+}
+
 // Reads, reconciles and writes the protocol text of one enterprise. Its
 // records are released at the end: nothing later reads them, and a large run
 // then holds only the enterprises in hand.
@@ -83,7 +108,10 @@ EnterpriseOutcome WorkOnEnterprise(const RunRequest& request, std::unique_ptr<En
         } else {
             outcome.errorsFound = true;
         }
-        if (HasErrors(result, request.periodMode)) outcome.errorsFound = true;
+        // A red message in the protocol is an error as much as an error table.
+        if (HasErrors(result, request.periodMode) || HasRedMessage(enterprise)) {
+            outcome.errorsFound = true;
+        }
         outcome.protocolText = BuildProtocolText(request.periodMode, request.data, enterprise,
                                                  result, request.year, TodayText());
     } catch (...) {
@@ -113,19 +141,26 @@ void AddSkipped(std::vector<SkippedFile>& all, std::vector<SkippedFile>& more) {
 // enterprise with repeated insurance numbers, whose page ends the run.
 RunResult Run(const RunRequest& request, const ProgressCallback& progress) {
     RunResult run;
+    ProtocolNames names(request.year);
+    auto writePage = [&](const std::string& text) {
+        const std::string name = ClaimName(names, request.regNum, {}, run.notices);
+        WriteProtocolFile(request.protocolDir, name, text);
+        run.protocolFiles = {name};
+        run.errorsFound = true;
+        return run;
+    };
     Report(progress, "Поиск файлов ИС...");
     std::optional<EnterpriseList> found =
         FindIndividualDataFiles(request.regNum, PathFromUtf8(request.individualDataDir),
                                 request.year, request.data, progress, run.skippedFiles);
 
-    if (!found || found->empty()) {
-        run.errorsFound = true;
-        run.protocolFiles = {
-            found ? WriteNoSuitableFilesPage(request.data, request.periodMode, request.protocolDir,
-                                             request.regNum, request.year)
-                  : WriteNoFilesPage(request.data, request.periodMode, request.protocolDir,
-                                     request.regNum, request.year)};
-        return run;
+    if (!found) {
+        return writePage(BuildNoFilesPageText(request.data, request.periodMode, request.regNum,
+                                              request.year, TodayText()));
+    }
+    if (found->empty()) {
+        return writePage(BuildNoSuitableFilesPageText(request.data, request.periodMode,
+                                                      request.regNum, request.year, TodayText()));
     }
     EnterpriseList& enterprises = *found;
 
@@ -134,10 +169,12 @@ RunResult Run(const RunRequest& request, const ProgressCallback& progress) {
     FindListFiles(enterprises, PathFromUtf8(request.listDir), progress, skippedLists);
     AddSkipped(run.skippedFiles, skippedLists);
 
-    std::vector<std::string> names;
-    names.reserve(enterprises.size());
+    // What names the protocols; the enterprises are released as they are done.
+    std::vector<std::pair<std::string, std::string>> numbers;  // number, its first file
+    numbers.reserve(enterprises.size());
     for (const auto& enterprise : enterprises) {
-        names.push_back(ProtocolFileName(request.year, enterprise->registrationNumber));
+        numbers.emplace_back(enterprise->registrationNumber,
+                             enterprise->individualDataFiles.front());
     }
 
     // A single enterprise leaves the second core to loading its files ahead.
@@ -156,16 +193,17 @@ RunResult Run(const RunRequest& request, const ProgressCallback& progress) {
         if (!outcome.repeatedNumbers.empty()) {
             // Repeated insurance numbers stop the whole run; protocols already
             // written stay on disk but are not returned.
-            run.errorsFound = true;
-            run.protocolFiles = {WriteRepeatedNumberPage(request.data, request.periodMode,
-                                                         request.protocolDir, request.regNum,
-                                                         request.year, outcome.repeatedNumbers)};
-            return run;
+            return writePage(BuildRepeatedNumberPageText(request.data, request.periodMode,
+                                                         request.regNum, request.year,
+                                                         outcome.repeatedNumbers, TodayText()));
         }
         if (outcome.errorsFound) run.errorsFound = true;
         if (outcome.laterFailure) std::rethrow_exception(outcome.laterFailure);
-        WriteProtocolFile(request.protocolDir, names[i], outcome.protocolText);
-        run.protocolFiles.push_back(names[i]);
+        // Named when written, so that the page of a run that stops takes its
+        // usual name, not one an enterprise never written would have had.
+        const std::string file = ClaimName(names, numbers[i].first, numbers[i].second, run.notices);
+        WriteProtocolFile(request.protocolDir, file, outcome.protocolText);
+        run.protocolFiles.push_back(file);
         outcome.protocolText = std::string();
     }
     return run;

@@ -32,6 +32,9 @@ struct RunResult {
     bool errorsFound = false;
     // Input files passed over for a problem of their own, in the order met.
     std::vector<SkippedFile> skippedFiles;
+    // What a user should know that the protocols do not say: a protocol
+    // written under another name than the usual one, and why.
+    std::vector<std::string> notices;
 };
 
 // Throws RunFailure when an input value does not convert, a required item is

@@ -31,10 +31,13 @@ struct ProgramRun {
     std::string err;
 };
 
-ProgramRun RunProgram(const fs::path& exe, const std::string& arg) {
+// `environment` replaces the display settings of the machine without one.
+ProgramRun RunProgram(const fs::path& exe, const std::string& arg,
+                      const std::string& environment =
+                          "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen") {
     const fs::path err = exe.parent_path() / "stderr.txt";
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen '" +
-                            exe.string() + "' " + arg + " 2>'" + err.string() + "' >/dev/null";
+    const std::string cmd = environment + " '" + exe.string() + "' " + arg + " 2>'" +
+                            err.string() + "' >/dev/null";
     const int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(err)};
 }
@@ -70,6 +73,66 @@ TEST(BatchProgram, RunsWithTheConfigurationBesideIt) {
     EXPECT_TRUE(fs::is_regular_file(d.protocols / ProtocolFileName(2010, "087-004-000004")));
     // The batch run never writes the configuration.
     EXPECT_EQ(ReadFile(bin / "VeltranConfig.ini").find("KORR"), std::string::npos);
+}
+
+TEST(BatchProgram, AStaleDisplayDoesNotStopTheBatch) {
+    BatchDirs d;
+    const fs::path bin = d.root.Sub("bin");
+    const fs::path exe = bin / "veltran";
+    fs::copy_file(VELTRAN_GUI_PATH, exe);
+    // A display nobody answers on: the batch needs none, and its one message
+    // still reaches stderr.
+    const std::string stale = "env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:97";
+    const std::string missing = (d.root.Path() / "no-protocols").string();
+    WriteFile(bin / "VeltranConfig.ini", "[Directories]\nPerech=" + d.list.string() +
+                                             "\nIS=" + d.is.string() + "\nProtokol=" + missing +
+                                             "\n[Veltran]\nYear=2010\n");
+    ProgramRun run = RunProgram(exe, "/bpi", stale);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find(missing + " -такого каталога не существует!"), std::string::npos)
+        << run.err;
+
+    WriteFile(d.is / "a.xml", OnePersonIsFile("087-001-000001", 2010, "ИСХОДНАЯ"));
+    WriteFile(bin / "VeltranConfig.ini", "[Directories]\nPerech=" + d.list.string() +
+                                             "\nIS=" + d.is.string() + "\nProtokol=" +
+                                             d.protocols.string() + "\n[Veltran]\nYear=2010\n");
+    run = RunProgram(exe, "/bpi", stale);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_regular_file(d.protocols / ProtocolFileName(2010, "087-001-000001")));
+}
+
+TEST(BatchProgram, AYearOutsideTheYearsEndsWithAMessageNamingIt) {
+    BatchDirs d;
+    const fs::path bin = d.root.Sub("bin");
+    const fs::path exe = bin / "veltran";
+    fs::copy_file(VELTRAN_GUI_PATH, exe);
+    WriteFile(d.is / "a.xml", OnePersonIsFile("087-001-000001", 2010, "ИСХОДНАЯ"));
+    WriteFile(bin / "VeltranConfig.ini", "[Directories]\nPerech=" + d.list.string() +
+                                             "\nIS=" + d.is.string() + "\nProtokol=" +
+                                             d.protocols.string() +
+                                             "\n[Veltran]\nYear=2147483647\n");
+    const ProgramRun run = RunProgram(exe, "/bpi");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find((bin / "VeltranConfig.ini").string() + ": [Veltran] Year=2147483647"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(fs::is_empty(d.protocols));
+}
+
+TEST(BatchProgram, InputFilesPassedOverAreNamedOnStderr) {
+    BatchDirs d;
+    const fs::path bin = d.root.Sub("bin");
+    const fs::path exe = bin / "veltran";
+    fs::copy_file(VELTRAN_GUI_PATH, exe);
+    WriteFile(d.is / "a.xml", OnePersonIsFile("087-001-000001", 2010, "ИСХОДНАЯ"));
+    WriteFile(d.is / "b.xml", "<ФайлПФР><ПачкаСЗВ4>");
+    WriteFile(bin / "VeltranConfig.ini", "[Directories]\nPerech=" + d.list.string() +
+                                             "\nIS=" + d.is.string() + "\nProtokol=" +
+                                             d.protocols.string() + "\n[Veltran]\nYear=2010\n");
+    const ProgramRun run = RunProgram(exe, "/bpi");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("пропущен файл " + (d.is / "b.xml").string() + ": "), std::string::npos)
+        << run.err;
 }
 
 TEST(BatchProgram, FailedRunEndsWithItsMessage) {

@@ -124,18 +124,6 @@ TEST(HostileProtocol, RegistrationNumbersNeverPlaceAFileOutsideTheProtocolDirect
     EXPECT_TRUE(fs::exists(dirs.protocols / "VELTRAN-2010-REGNO-__.html"));
 }
 
-TEST(HostileProtocol, ARegistrationNumberTooLongForAFileNameEndsTheRunClearly) {
-    RunDirs dirs;
-    const std::string number = std::string(300, '7');
-    WriteFile(dirs.is / "long.xml", IsFile(number, "ООО Длинный", {PersonSpec{}}));
-    const std::set<std::string> before = Tree(dirs.root.Path());
-    CliResult r = dirs.Run();
-    EXPECT_EQ(r.status, 2) << r.err;
-    EXPECT_TRUE(Contains(r.err, (dirs.protocols / ("VELTRAN-2010-REGNO-" + number)).string()))
-        << r.err;
-    EXPECT_EQ(Tree(dirs.root.Path()), before);
-}
-
 TEST(HostileProtocol, MarkupInEveryValueIsEscaped) {
     RunDirs dirs;
     const std::string regNum = "087-001-000001";

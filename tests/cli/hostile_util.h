@@ -27,9 +27,10 @@ inline std::string Quote(const std::string& arg) {
     return q + "'";
 }
 
-inline CliResult RunCli(const std::vector<std::string>& args) {
+// `prefix` is shell text put before the command ("ulimit -f 4;", "timeout 60").
+inline CliResult RunCli(const std::vector<std::string>& args, const std::string& prefix = {}) {
     TempDir io;
-    std::string cmd = Quote(VELTRAN_CLI_PATH);
+    std::string cmd = prefix + " " + Quote(VELTRAN_CLI_PATH);
     for (const auto& a : args) cmd += " " + Quote(a);
     cmd += " >" + Quote((io.Path() / "out").string()) + " 2>" + Quote((io.Path() / "err").string());
     const int raw = std::system(cmd.c_str());
