@@ -3,8 +3,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <clocale>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -60,10 +60,11 @@ std::optional<std::string> DirectoryProblem(const RunRequest& request) {
     const fs::file_status status = fs::status(PathFromUtf8(request.protocolDir), ec);
     if (ec && ec != std::errc::no_such_file_or_directory) {
         // Exists, perhaps, but cannot be reached: say why.
-        return "the protocol directory " + request.protocolDir + " cannot be reached: " +
-               ec.message();
+        return "the protocol directory " + request.protocolDir +
+               " cannot be reached: " + ec.message();
     }
-    if (!fs::exists(status)) return "the protocol directory " + request.protocolDir + " does not exist";
+    if (!fs::exists(status))
+        return "the protocol directory " + request.protocolDir + " does not exist";
     if (!fs::is_directory(status)) {
         return "the protocol directory " + request.protocolDir + " is not a directory";
     }

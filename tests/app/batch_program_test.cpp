@@ -36,8 +36,8 @@ ProgramRun RunProgram(const fs::path& exe, const std::string& arg,
                       const std::string& environment =
                           "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen") {
     const fs::path err = exe.parent_path() / "stderr.txt";
-    const std::string cmd = environment + " '" + exe.string() + "' " + arg + " 2>'" +
-                            err.string() + "' >/dev/null";
+    const std::string cmd =
+        environment + " '" + exe.string() + "' " + arg + " 2>'" + err.string() + "' >/dev/null";
     const int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(err)};
 }
@@ -93,9 +93,9 @@ TEST(BatchProgram, AStaleDisplayDoesNotStopTheBatch) {
         << run.err;
 
     WriteFile(d.is / "a.xml", OnePersonIsFile("087-001-000001", 2010, "ИСХОДНАЯ"));
-    WriteFile(bin / "VeltranConfig.ini", "[Directories]\nPerech=" + d.list.string() +
-                                             "\nIS=" + d.is.string() + "\nProtokol=" +
-                                             d.protocols.string() + "\n[Veltran]\nYear=2010\n");
+    WriteFile(bin / "VeltranConfig.ini",
+              "[Directories]\nPerech=" + d.list.string() + "\nIS=" + d.is.string() +
+                  "\nProtokol=" + d.protocols.string() + "\n[Veltran]\nYear=2010\n");
     run = RunProgram(exe, "/bpi", stale);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::is_regular_file(d.protocols / ProtocolFileName(2010, "087-001-000001")));
@@ -107,10 +107,9 @@ TEST(BatchProgram, AYearOutsideTheYearsEndsWithAMessageNamingIt) {
     const fs::path exe = bin / "veltran";
     fs::copy_file(VELTRAN_GUI_PATH, exe);
     WriteFile(d.is / "a.xml", OnePersonIsFile("087-001-000001", 2010, "ИСХОДНАЯ"));
-    WriteFile(bin / "VeltranConfig.ini", "[Directories]\nPerech=" + d.list.string() +
-                                             "\nIS=" + d.is.string() + "\nProtokol=" +
-                                             d.protocols.string() +
-                                             "\n[Veltran]\nYear=2147483647\n");
+    WriteFile(bin / "VeltranConfig.ini",
+              "[Directories]\nPerech=" + d.list.string() + "\nIS=" + d.is.string() +
+                  "\nProtokol=" + d.protocols.string() + "\n[Veltran]\nYear=2147483647\n");
     const ProgramRun run = RunProgram(exe, "/bpi");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find((bin / "VeltranConfig.ini").string() + ": [Veltran] Year=2147483647"),
@@ -126,9 +125,9 @@ TEST(BatchProgram, InputFilesPassedOverAreNamedOnStderr) {
     fs::copy_file(VELTRAN_GUI_PATH, exe);
     WriteFile(d.is / "a.xml", OnePersonIsFile("087-001-000001", 2010, "ИСХОДНАЯ"));
     WriteFile(d.is / "b.xml", "<ФайлПФР><ПачкаСЗВ4>");
-    WriteFile(bin / "VeltranConfig.ini", "[Directories]\nPerech=" + d.list.string() +
-                                             "\nIS=" + d.is.string() + "\nProtokol=" +
-                                             d.protocols.string() + "\n[Veltran]\nYear=2010\n");
+    WriteFile(bin / "VeltranConfig.ini",
+              "[Directories]\nPerech=" + d.list.string() + "\nIS=" + d.is.string() +
+                  "\nProtokol=" + d.protocols.string() + "\n[Veltran]\nYear=2010\n");
     const ProgramRun run = RunProgram(exe, "/bpi");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("пропущен файл " + (d.is / "b.xml").string() + ": "), std::string::npos)

@@ -43,9 +43,9 @@ TEST(RunOutcome, InputFilesPassedOverAreNamedWithTheReason) {
     WriteFile(dirs.is / "a-good.xml", IsFile(kRegNum, "ООО Добро", {PersonSpec{}}));
     WriteFile(dirs.lists / "a-good.xml", ListFile(kRegNum, {PersonSpec{}}));
     // Three persons the named list lacks, in a file that does not load.
-    const std::string broken =
-        Replaced(IsFile(kRegNum, "ООО Добро", {PersonSpec{}.With(&PersonSpec::number, "002-002-002 02")}),
-                 "</ФайлПФР>", "");
+    const std::string broken = Replaced(
+        IsFile(kRegNum, "ООО Добро", {PersonSpec{}.With(&PersonSpec::number, "002-002-002 02")}),
+        "</ФайлПФР>", "");
     WriteFile(dirs.is / "b-broken.xml", broken);
     WriteFile(dirs.is / "c-other.xml", "<?xml version=\"1.0\"?><Письмо>текст</Письмо>");
     fs::create_directory(dirs.is / "d-directory.xml");
@@ -53,9 +53,9 @@ TEST(RunOutcome, InputFilesPassedOverAreNamedWithTheReason) {
     WriteFile(dirs.lists / "c-no-number.xml",
               "<Файл><Перечень Тип=\"ИСХОДНЫЙ\"><Предприятие/></Перечень></Файл>");
     // Files of another year are not part of the run and are not named.
-    WriteFile(dirs.is / "e-2009.xml",
-              Replaced(Replaced(IsFile(kRegNum, "ООО", {PersonSpec{}}), "2010", "2009"), "2010",
-                       "2009"));
+    WriteFile(
+        dirs.is / "e-2009.xml",
+        Replaced(Replaced(IsFile(kRegNum, "ООО", {PersonSpec{}}), "2010", "2009"), "2010", "2009"));
 
     const CliResult r = dirs.Run();
     // The protocol is what it was; the status too, the stderr says more.
@@ -64,7 +64,8 @@ TEST(RunOutcome, InputFilesPassedOverAreNamedWithTheReason) {
          {(dirs.is / "b-broken.xml").string(), (dirs.is / "c-other.xml").string(),
           (dirs.is / "d-directory.xml").string(), (dirs.lists / "b-broken-list.xml").string(),
           (dirs.lists / "c-no-number.xml").string()}) {
-        EXPECT_TRUE(Contains(r.err, "veltran-cli: skipped " + path + ": ")) << path << "\n" << r.err;
+        EXPECT_TRUE(Contains(r.err, "veltran-cli: skipped " + path + ": ")) << path << "\n"
+                                                                            << r.err;
     }
     EXPECT_TRUE(Contains(r.err, "ИС_СЗВ-4-1")) << r.err;
     EXPECT_TRUE(Contains(r.err, "РегНомер")) << r.err;
@@ -80,10 +81,10 @@ TEST(RunOutcome, AnInputDirectoryThatCannotBeReadIsAFailureNamingIt) {
     WriteFile(file, "x");
     for (const fs::path& bad : {missing, file}) {
         for (const bool isDir : {true, false}) {
-            const CliResult r = RunCli(
-                {"--list-dir", isDir ? dirs.lists.string() : bad.string(), "--is-dir",
-                 isDir ? bad.string() : dirs.is.string(), "--protocol-dir",
-                 dirs.protocols.string(), "--year", "2010"});
+            const CliResult r =
+                RunCli({"--list-dir", isDir ? dirs.lists.string() : bad.string(), "--is-dir",
+                        isDir ? bad.string() : dirs.is.string(), "--protocol-dir",
+                        dirs.protocols.string(), "--year", "2010"});
             EXPECT_EQ(r.status, 2) << bad << r.err;
             EXPECT_TRUE(Contains(r.err, bad.string() + " cannot be read: ")) << r.err;
         }
@@ -108,9 +109,8 @@ TEST(RunOutcome, AProtocolDirectoryThatCannotBeReachedSaysWhy) {
         {file, "is not a directory"},
     };
     for (const auto& c : cases) {
-        const CliResult r = RunCli({"--list-dir", dirs.lists.string(), "--is-dir",
-                                    dirs.is.string(), "--protocol-dir", c.dir.string(), "--year",
-                                    "2010"});
+        const CliResult r = RunCli({"--list-dir", dirs.lists.string(), "--is-dir", dirs.is.string(),
+                                    "--protocol-dir", c.dir.string(), "--year", "2010"});
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_TRUE(Contains(r.err, c.dir.string() + " " + c.says)) << r.err;
     }
@@ -121,8 +121,8 @@ TEST(RunOutcome, AConfigurationYearOutsideTheYearsIsAFailureNamingFileKeyAndValu
     for (const std::string year : {"2147483647", "0x7FFFFFFF", "-3", "0", "10000"}) {
         const fs::path config = dirs.root.Path() / "VeltranConfig.ini";
         WriteFile(config, "[Directories]\nPerech=" + dirs.lists.string() +
-                              "\nIS=" + dirs.is.string() + "\nProtokol=" +
-                              dirs.protocols.string() + "\n[Veltran]\nYear=" + year + "\n");
+                              "\nIS=" + dirs.is.string() + "\nProtokol=" + dirs.protocols.string() +
+                              "\n[Veltran]\nYear=" + year + "\n");
         const CliResult r = RunCli({"--config", config.string()});
         EXPECT_EQ(r.status, 2) << year;
         EXPECT_TRUE(Contains(r.err, config.string())) << r.err;
