@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
             for (pugi::xml_node n = root; n;) {
                 if (n.type() == pugi::node_element) {
                     ++elements;
-                    for (pugi::xml_attribute a : n.attributes()) textBytes += std::strlen(a.value());
+                    for (pugi::xml_attribute a : n.attributes())
+                        textBytes += std::strlen(a.value());
                 } else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
                     textBytes += std::strlen(n.value());
                 }

@@ -14,6 +14,7 @@
 #include "run/batch.h"
 #include "run/config.h"
 #include "run/run.h"
+#include "veltran/version.h"
 
 namespace veltran::cli {
 
@@ -125,6 +126,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FI
     }
     if (options->help) {
         std::fputs(kUsage, out);
+        return kNoErrors;
+    }
+    if (options->version) {
+        std::fprintf(out, "veltran-cli %s\n", kVersion);
         return kNoErrors;
     }
     try {

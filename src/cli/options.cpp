@@ -25,6 +25,7 @@ const char* const kUsage =
     "  --config FILE        batch run over every registration number with the settings\n"
     "                       of a configuration file (VeltranConfig.ini)\n"
     "  --quiet              no progress on stderr\n"
+    "  --version            the program's version\n"
     "  --help               this text\n"
     "\n"
     "Prints the path of each protocol written, one per line.\n"
@@ -46,6 +47,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--quiet" || a == "-q") {
             o.quiet = true;
         } else if (a == "--korr-pens") {
@@ -85,7 +88,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
-    if (o.help) return o;
+    if (o.help || o.version) return o;
 
     if (!o.configFile.empty()) {
         // A batch run takes every setting from the file.

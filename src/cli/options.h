@@ -20,6 +20,7 @@ struct Options {
     bool quiet = false;
     std::string configFile;  // batch run with the settings of this file
     bool help = false;
+    bool version = false;
 };
 
 // Parses the arguments (without the program name). On wrong usage returns

@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "input/is_reader_steps.h"
+#include "records/codes.h"
 #include "records/failure.h"
 #include "records/paths.h"
 #include "records/text.h"
@@ -17,8 +19,8 @@ namespace {
 // --- Failures ---------------------------------------------------------------
 
 std::string Where(const RecordPlace& place) {
-    std::string where = "Файл " + place.File;
-    if (!place.Record.empty()) where += ", запись " + place.Record;
+    std::string where = "Файл " + place.file;
+    if (!place.record.empty()) where += ", запись " + place.record;
     return where;
 }
 
@@ -60,30 +62,11 @@ std::string RequiredText(const XmlNode& parent, std::string_view name, std::stri
 
 // --- Codes ------------------------------------------------------------------
 
-// Codes of the long-service families that count days only through a rate
-// share.
-constexpr std::string_view kRateOnlyCodes[] = {"28-ПД", "28-ГД", "28-СМ", "28-ГДХР", "28-СМХР"};
-
-constexpr std::string_view kPdrk = "28-ПДРК";
-
 // A rate share of 0 means "full days" unless the basis is one of the
 // rate-only long-service families, where it means "no days".
 double WeightFactor(double rate, const std::string& basis) {
     if (rate != 0) return rate;
-    for (std::string_view code : kRateOnlyCodes) {
-        if (basis.find(code) != std::string::npos) return 0;
-    }
-    return 1.0;
-}
-
-// A hazard long-service code and its "ХР" counterpart never share a period.
-bool IsSplitPair(const std::string& lineCode, const std::string& mainCode) {
-    static constexpr std::pair<std::string_view, std::string_view> kPairs[] = {
-        {"28-ГДХР", "28-ГД"}, {"28-ГД", "28-ГДХР"}, {"28-СМ", "28-СМХР"}, {"28-СМХР", "28-СМ"}};
-    for (const auto& [line, main] : kPairs) {
-        if (lineCode == line && mainCode == main) return true;
-    }
-    return false;
+    return IsRateOnlyBasis(basis) ? 0 : 1.0;
 }
 
 void SortCodes(std::vector<std::string>& codes) {
@@ -228,66 +211,26 @@ void RecordReader::ReadPeriod(const XmlNode& period) {
     if (codes_.empty()) noCode_ += start_ + " - " + end_ + " ";
 }
 
-void RecordReader::ReadMainLine(const XmlNode& features) {
-    XmlNode conditions = features.Child("ОсобыеУсловияТруда");
-    if (XmlNode code = conditions ? conditions.Child("ОснованиеОУТ") : XmlNode()) {
-        mainConditionsCode_ = code.Text();
-        if (!mainConditionsCode_.empty()) {
-            AddCode(mainConditionsCode_);
-            if (XmlNode pos = conditions.Child("ПозицияСписка")) position_ = UpperRu(pos.Text());
-        }
-    }
+// What one "ОсобенностиУчета" line says, as written. The main line and the
+// additional lines of a work period carry the same elements; what is done with
+// them differs. Nothing is converted here, so that a value that does not
+// convert fails where its line is taken.
+struct LineFeatures {
+    std::string conditionsCode;  // ОсобыеУсловияТруда/ОснованиеОУТ
+    std::string position;  // ОсобыеУсловияТруда/ПозицияСписка, upper-cased;
+                           // read with a conditions code only
+    std::string longServiceCode;  // ВыслугаЛет/ОснованиеВЛ
+    std::optional<std::string> rateText;  // ВыслугаЛет/ДоляСтавки; with a long-service code only
+    XmlNode longService;       // ВыслугаЛет, whose hours the hours code reports
+    std::string mark;          // ДекретДети
+    std::string serviceBasis;  // ИсчисляемыйСтаж/ОснованиеИС
+    std::optional<std::string> profession;  // ПрофессияДолжность
+    std::optional<std::string> calendarMonths;  // ИсчисляемыйСтаж/ВыработкаКалендарная/ВсеМесяцы
+    std::optional<std::string> calendarDays;  // .../ВсеДни; both "0" when written empty
+};
 
-    XmlNode longService = features.Child("ВыслугаЛет");
-    if (XmlNode code = longService ? longService.Child("ОснованиеВЛ") : XmlNode()) {
-        mainLongServiceCode_ = code.Text();
-        if (!mainLongServiceCode_.empty()) {
-            AddCode(mainLongServiceCode_);
-            if (XmlNode share = longService.Child("ДоляСтавки")) {
-                rate_ = ToDecimal(share.Text(), "ДоляСтавки", place_);
-            }
-        }
-        if (mainLongServiceCode_ == kPdrk) {
-            rate_ = 1.0;
-            RecordHours(longService);
-        }
-    }
-
-    if (XmlNode profession = features.Child("ПрофессияДолжность")) {
-        profession_ = profession.Text();
-    }
-
-    if (XmlNode mark = features.Child("ДекретДети")) {
-        std::string value = mark.Text();
-        if (value == "ДЕКРЕТ") maternity_ = "ДЕКРЕТ";
-        if (value == "ДЕТИ") children_ = "ДЕТИ";
-    }
-
-    if (XmlNode service = features.Child("ИсчисляемыйСтаж")) {
-        if (XmlNode basis = service.Child("ОснованиеИС")) {
-            std::string value = basis.Text();
-            if (value == "СЕЗОН") seasonal_ = "СЕЗОН";
-            if (value == "УИК104") penal_ = "УИК104";
-        }
-        if (XmlNode calendar = service.Child("ВыработкаКалендарная")) {
-            if (XmlNode months = calendar.Child("ВсеМесяцы")) {
-                calendarMonths_ = months.Text();
-                if (calendarMonths_.empty()) calendarMonths_ = "0";
-            }
-            if (XmlNode days = calendar.Child("ВсеДни")) {
-                calendarDays_ = days.Text();
-                if (calendarDays_.empty()) calendarDays_ = "0";
-            }
-        }
-    }
-}
-
-// One additional line: merged into the main period of its "ПериодРаботы", or
-// split off into a period of its own when its position or long-service code
-// cannot share that period.
-void RecordReader::ReadAdditionalLine(const XmlNode& features) {
-    Line line;
-
+LineFeatures ReadLineFeatures(const XmlNode& features) {
+    LineFeatures line;
     XmlNode conditions = features.Child("ОсобыеУсловияТруда");
     if (XmlNode code = conditions ? conditions.Child("ОснованиеОУТ") : XmlNode()) {
         line.conditionsCode = code.Text();
@@ -296,34 +239,77 @@ void RecordReader::ReadAdditionalLine(const XmlNode& features) {
                 line.position = UpperRu(pos.Text());
         }
     }
-
-    XmlNode longService = features.Child("ВыслугаЛет");
-    if (XmlNode code = longService ? longService.Child("ОснованиеВЛ") : XmlNode()) {
+    line.longService = features.Child("ВыслугаЛет");
+    if (XmlNode code = line.longService ? line.longService.Child("ОснованиеВЛ") : XmlNode()) {
         line.longServiceCode = code.Text();
         if (!line.longServiceCode.empty()) {
-            if (XmlNode share = longService.Child("ДоляСтавки")) {
-                line.rate = ToDecimal(share.Text(), "ДоляСтавки", place_);
-            }
-        }
-        if (line.longServiceCode == kPdrk) {
-            line.rate = 1.0;
-            RecordHours(longService);
+            if (XmlNode share = line.longService.Child("ДоляСтавки")) line.rateText = share.Text();
         }
     }
-
-    if (XmlNode mark = features.Child("ДекретДети")) {
-        std::string value = mark.Text();
-        if (value == "ДЕКРЕТ") line.maternity = "ДЕКРЕТ";
-        if (value == "ДЕТИ") line.children = "ДЕТИ";
+    if (XmlNode profession = features.Child("ПрофессияДолжность")) {
+        line.profession = profession.Text();
     }
-
+    if (XmlNode mark = features.Child("ДекретДети")) line.mark = mark.Text();
     if (XmlNode service = features.Child("ИсчисляемыйСтаж")) {
-        if (XmlNode basis = service.Child("ОснованиеИС")) {
-            std::string value = basis.Text();
-            if (value == "СЕЗОН") line.seasonal = "СЕЗОН";
-            if (value == "УИК") line.penal = "УИК";
+        if (XmlNode basis = service.Child("ОснованиеИС")) line.serviceBasis = basis.Text();
+        if (XmlNode calendar = service.Child("ВыработкаКалендарная")) {
+            auto count = [](const XmlNode& node) {
+                std::string value = node.Text();
+                return value.empty() ? std::string("0") : value;
+            };
+            if (XmlNode months = calendar.Child("ВсеМесяцы")) line.calendarMonths = count(months);
+            if (XmlNode days = calendar.Child("ВсеДни")) line.calendarDays = count(days);
         }
     }
+    return line;
+}
+
+void RecordReader::ReadMainLine(const XmlNode& features) {
+    const LineFeatures line = ReadLineFeatures(features);
+    mainConditionsCode_ = line.conditionsCode;
+    if (!mainConditionsCode_.empty()) {
+        AddCode(mainConditionsCode_);
+        position_ = line.position;
+    }
+    mainLongServiceCode_ = line.longServiceCode;
+    if (!mainLongServiceCode_.empty()) {
+        AddCode(mainLongServiceCode_);
+        if (line.rateText) rate_ = ToDecimal(*line.rateText, "ДоляСтавки", place_);
+    }
+    if (mainLongServiceCode_ == kHoursCode) {
+        rate_ = 1.0;
+        RecordHours(line.longService);
+    }
+    if (line.profession) profession_ = *line.profession;
+    if (line.mark == "ДЕКРЕТ") maternity_ = "ДЕКРЕТ";
+    if (line.mark == "ДЕТИ") children_ = "ДЕТИ";
+    if (line.serviceBasis == "СЕЗОН") seasonal_ = "СЕЗОН";
+    if (line.serviceBasis == "УИК104") penal_ = "УИК104";
+    if (line.calendarMonths) calendarMonths_ = *line.calendarMonths;
+    if (line.calendarDays) calendarDays_ = *line.calendarDays;
+}
+
+// One additional line: merged into the main period of its "ПериодРаботы", or
+// split off into a period of its own when its position or long-service code
+// cannot share that period.
+void RecordReader::ReadAdditionalLine(const XmlNode& features) {
+    const LineFeatures read = ReadLineFeatures(features);
+    Line line;
+    line.conditionsCode = read.conditionsCode;
+    line.position = read.position;
+    line.longServiceCode = read.longServiceCode;
+    if (!line.longServiceCode.empty() && read.rateText) {
+        line.rate = ToDecimal(*read.rateText, "ДоляСтавки", place_);
+    }
+    if (line.longServiceCode == kHoursCode) {
+        line.rate = 1.0;
+        RecordHours(read.longService);
+    }
+    if (read.mark == "ДЕКРЕТ") line.maternity = "ДЕКРЕТ";
+    if (read.mark == "ДЕТИ") line.children = "ДЕТИ";
+    // Work in the penal system is marked "УИК" here, "УИК104" on a main line.
+    if (read.serviceBasis == "СЕЗОН") line.seasonal = "СЕЗОН";
+    if (read.serviceBasis == "УИК") line.penal = "УИК";
 
     // Until some line of the record met a non-empty code list, lines are merged
     // without the tests below.
@@ -447,11 +433,12 @@ struct Taken {
 void ReadRecord(Enterprise& enterprise, Taken& taken, const XmlNode& record,
                 const std::string& label, RecordPlace& place) {
     std::string numberText = RequiredText(record, "НомерВпачке", "НомерВпачке", place);
-    place.Record += ", НомерВпачке " + numberText;
+    place.record += ", НомерВпачке " + numberText;
 
     std::string number = RequiredText(record, "СтраховойНомер", "СтраховойНомер", place);
-    if (CharCount(number) < 12) FailValue(place, "СтраховойНомер", number, "короче 12 символов");
-    number = ReplaceCharAt(number, 11, " ");
+    std::optional<std::string> normal = NormalInsuranceNumber(number);
+    if (!normal) FailValue(place, "СтраховойНомер", number, "короче 12 символов");
+    number = std::move(*normal);
 
     XmlNode shortName = record.Child("ФИО");
     if (!shortName) FailMissing(place, "ФИО");
@@ -496,7 +483,7 @@ void ReadIsFile(Enterprise& enterprise, Taken& taken, const std::string& path, i
         std::size_t position = 0;
         for (const XmlNode& record : root.Descendants("ИС_СЗВ-4-1")) {
             ++position;
-            place.Record = "ИС_СЗВ-4-1 №" + std::to_string(position);
+            place.record = "ИС_СЗВ-4-1 №" + std::to_string(position);
             if (!IsOfYear(record, year)) continue;
             ReadRecord(enterprise, taken, record, label, place);
         }

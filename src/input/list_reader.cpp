@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "input/is_reader.h"
+#include "input/list_reader_steps.h"
+#include "records/codes.h"
 #include "records/failure.h"
 #include "records/paths.h"
 #include "records/text.h"
@@ -225,8 +227,8 @@ std::optional<PeriodFields> ReadPeriodFields(const XmlNode& period) {
     }
     fields.profession = ChildText(period, "Профессия");
     fields.basis = JoinBasisCodes(period);
-    // Long service in the "28-ПДРК" family counts by hours, never by a share.
-    if (fields.basis.find("28-ПДРК") != std::string::npos) fields.rate = 1.0;
+    // Long service counted by hours is at a full rate, never at a share.
+    if (BasisHasHoursCode(fields.basis)) fields.rate = 1.0;
     fields.code = UpperRu(ChildText(period, "ПозицияСписка"));
     if (XmlNode worked = period.Child("ФактическиОтработано")) {
         if (XmlNode months = worked.Child("Месяцев")) {
@@ -338,12 +340,11 @@ void ReadNamedList(Enterprise& enterprise, EnterpriseIndex& index, const XmlNode
 
         std::optional<std::string> written = worker.Attribute("СтраховойНомер");
         if (!written) FailMissing(here, AttributeItem("СтраховойНомер"));
-        if (CharCount(*written) < 12) {
+        std::optional<std::string> normal = NormalInsuranceNumber(*written);
+        if (!normal) {
             FailValue(here, AttributeItem("СтраховойНомер"), *written, "короче 12 символов");
         }
-        // The 12th character separates the check digits, written as "-" or a
-        // blank: one form for both so that the two sides match.
-        std::string number = ReplaceCharAt(*written, 11, " ");
+        std::string number = std::move(*normal);
         here.where += " (" + number + ")";
 
         if (auto found = index.persons.find(number); found != index.persons.end()) {

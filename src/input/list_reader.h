@@ -1,28 +1,14 @@
 #pragma once
-// Reading an enterprise's List: seasons, staffing positions and named lists.
+// Reading an enterprise's List: seasons, staffing positions and named lists,
+// and then its individual data.
 
-#include "input/xml.h"
 #include "records/records.h"
 
 namespace veltran {
 
 // Reads the List and then the individual data of every enterprise that has a
 // List file. Throws RunFailure on a value that does not convert or a missing
-// required item.
+// required item; the message names the file, the element and the value.
 void ReadEnterprises(EnterpriseList& enterprises, int year);
-
-// The basis text of a List position or a named-list period: the distinct
-// "ОснованиеЛьготы" values sorted by CompareBasisCodes, joined with ",".
-std::string JoinBasisCodes(const XmlNode& element);
-
-// One "ПоименныйСписок" of a subdivision into the enterprise's beneficiaries.
-// `file` names the List file in the message of a failure.
-void ReadOneNamedList(Enterprise& enterprise, const XmlNode& namedList,
-                      const std::string& file = {});
-
-// The work periods of one "Работник" into the beneficiary. `file` names the
-// List file in the message of a failure.
-void ReadWorkerPeriods(Person& person, const XmlNode& worker, std::vector<Message>& messages,
-                       const std::string& file = {});
 
 }  // namespace veltran

@@ -6,21 +6,6 @@
 namespace veltran {
 namespace {
 
-bool NamedListSectionPrinted(PeriodMode periodMode, const ReconciliationResult& r) {
-    if (!r.personsNotInNamedList.empty() || !r.personsNotInIndividualData.empty() ||
-        !r.nameMismatches.empty() || !r.basisCodeMismatches.empty() || !r.rateMismatches.empty() ||
-        !r.workedTimeMismatches.empty() || !r.workedMissingInIndividualDataErrors.empty() ||
-        !r.workedMissingInNamedListErrors.empty()) {
-        return true;
-    }
-    if (periodMode == PeriodMode::Boundary) return !r.boundaryMismatches.empty();
-    if (periodMode == PeriodMode::Actual) {
-        return !r.actualPeriodsNotInNamedList.empty() ||
-               !r.actualPeriodsNotInIndividualData.empty();
-    }
-    return false;
-}
-
 constexpr std::string_view kPeriodHeader2[] = {"<td>Начало</td>", "<td>Конец</td>",
                                                "<td>Основание льготы</td>",
                                                "<td>Код позиции списка</td>"};
@@ -299,7 +284,7 @@ void WriteWorkedTimeMismatches(ProtocolText& out, Numbering& numbering,
 
 void WriteNamedListSection(ProtocolText& out, Numbering& numbering, PeriodMode periodMode,
                            const ReconciliationResult& result) {
-    if (!NamedListSectionPrinted(periodMode, result)) return;
+    if (!HasNamedListErrors(result, periodMode)) return;
     ++numbering.section;
     numbering.table = 0;
     out.Raw(R"(<h3 style="text-align:center">)")

@@ -95,7 +95,7 @@ void WriteEnterpriseBlock(ProtocolText& out, const Enterprise& enterprise) {
     }
 }
 
-// T2 to T5.
+// The line for the checker's signature, the date, and the end of the document.
 void WriteTail(ProtocolText& out, const std::string& today) {
     out.Line(R"(<div width="100%" style="text-align:right">Проверил____________________</div>)");
     out.Raw(R"(<div width="100%" style="text-align:right">Дата:  )").Raw(today).Raw("</div>").End();

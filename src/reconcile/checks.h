@@ -44,9 +44,6 @@ void ReportBeneficiariesNotInIndividualData(ReconciliationResult& result,
 // beneficiary: period by period, by boundaries, by actual periods.
 void ComparePeriods(ReconciliationResult& result, Person& insured, Person& beneficiary, int year);
 
-// Two rate shares agree when both are at least one or when they are equal.
-bool RatesAgree(double a, double b);
-
 // A rate share to two decimal places, an exact half going to the even value.
 double RoundRateToCents(double rate);
 

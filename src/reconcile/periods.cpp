@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "reconcile/checks.h"
+#include "records/codes.h"
 
 namespace veltran {
 
@@ -91,11 +92,6 @@ void CompareActualPeriods(ReconciliationResult& result, Person& insured, Person&
 }
 
 }  // namespace
-
-// The joining of periods uses the same rule: a full rate and more is one kind.
-bool RatesAgree(double a, double b) {
-    return (a >= 1.0 && b >= 1.0) || a == b;
-}
 
 void ComparePeriods(ReconciliationResult& result, Person& insured, Person& beneficiary, int year) {
     ComparePeriodByPeriod(result, insured, beneficiary, year);

@@ -4,21 +4,11 @@
 #include <string_view>
 
 #include "reconcile/checks.h"
+#include "records/codes.h"
 
 namespace veltran {
 
 namespace {
-
-// The bases whose periods must state a rate share. A plain substring search,
-// so "28-ПДРК" counts through "28-ПД".
-constexpr std::string_view kRateBases[] = {"28-ПД", "28-ГД", "28-СМ", "28-ГДХР", "28-СМХР"};
-
-bool NeedsRateShare(const std::string& basis) {
-    for (const std::string_view base : kRateBases) {
-        if (basis.find(base) != std::string::npos) return true;
-    }
-    return false;
-}
 
 // Nearest integer, an exact half going to the even one, whatever rounding
 // mode the floating-point unit is in.
@@ -30,10 +20,6 @@ double RoundHalfEven(double x) {
     return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
 }
 
-bool HasWorkedBlock(const WorkPeriod& period) {
-    return period.workedMonths != 0 || period.workedDays != 0;
-}
-
 }  // namespace
 
 double RoundRateToCents(double rate) {
@@ -42,7 +28,7 @@ double RoundRateToCents(double rate) {
 
 void CheckRateShare(ReconciliationResult& result, const Person& insured,
                     const WorkPeriod& insuredPeriod, const WorkPeriod& listPeriod) {
-    if (!NeedsRateShare(insuredPeriod.basis)) return;
+    if (!IsRateOnlyBasis(insuredPeriod.basis)) return;
     if (listPeriod.rate < 1.0 || insuredPeriod.rate < 1.0) {
         if (RoundRateToCents(insuredPeriod.rate) != RoundRateToCents(listPeriod.rate)) {
             result.rateMismatches.push_back(MakeRateFinding(insured, insuredPeriod, listPeriod));
@@ -58,8 +44,8 @@ void CheckRateShare(ReconciliationResult& result, const Person& insured,
 
 void CheckWorkedTime(ReconciliationResult& result, const Person& insured,
                      const WorkPeriod& insuredPeriod, const WorkPeriod& listPeriod, int year) {
-    const bool inIs = HasWorkedBlock(insuredPeriod);
-    const bool inList = HasWorkedBlock(listPeriod);
+    const bool inIs = HasWorkedTime(insuredPeriod);
+    const bool inList = HasWorkedTime(listPeriod);
     // For reports after 2009 the block is required; for earlier years its
     // absence is only a warning.
     const bool obligatory = year > 2009;

@@ -117,8 +117,12 @@ std::string WorkedTimeText(const WorkPeriod& period) {
 }
 
 bool HasErrors(const ReconciliationResult& result, PeriodMode periodMode) {
-    if (!result.dayCountErrors.empty() || !result.missingPositions.empty() ||
-        !result.personsNotInNamedList.empty() || !result.personsNotInIndividualData.empty() ||
+    return !result.dayCountErrors.empty() || !result.missingPositions.empty() ||
+           HasNamedListErrors(result, periodMode);
+}
+
+bool HasNamedListErrors(const ReconciliationResult& result, PeriodMode periodMode) {
+    if (!result.personsNotInNamedList.empty() || !result.personsNotInIndividualData.empty() ||
         !result.nameMismatches.empty() || !result.basisCodeMismatches.empty() ||
         !result.workedTimeMismatches.empty() ||
         !result.workedMissingInIndividualDataErrors.empty() ||

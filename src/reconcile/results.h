@@ -167,4 +167,8 @@ struct ReconciliationResult {
 // warnings never count.
 bool HasErrors(const ReconciliationResult& result, PeriodMode periodMode);
 
+// The errors of the comparison with the named list alone: its section of the
+// protocol is printed exactly when there are some.
+bool HasNamedListErrors(const ReconciliationResult& result, PeriodMode periodMode);
+
 }  // namespace veltran

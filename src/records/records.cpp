@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "records/codes.h"
 #include "records/text.h"
 
 namespace veltran {
@@ -70,6 +71,10 @@ HoursWarning MakeHoursWarning(const Person& person) {
     return warning;
 }
 
+bool HasWorkedTime(const WorkPeriod& period) {
+    return period.workedMonths != 0 || period.workedDays != 0;
+}
+
 double SetWeightedDays(WorkPeriod& period, Date start, Date end, double factor) {
     period.weightedDays = (end - start + 1) * factor;
     return period.weightedDays;
@@ -78,14 +83,8 @@ double SetWeightedDays(WorkPeriod& period, Date start, Date end, double factor) 
 double StaffingDays(int year, const std::string& code, Date start, Date end, double staffCount,
                     double heatingDays, double navigationDays) {
     // Heating-season and navigation jobs are staffed for their seasons only.
-    if (code == "23200000-13786" && heatingDays != 0) return heatingDays * staffCount;
-    static constexpr std::string_view kNavigationCodes[] = {
-        "23003010",       "23003010-13156", "23003010-13502",
-        "23003010-14706", "23003010-23484", "23003010-25410",
-    };
-    const bool navigation = std::find(std::begin(kNavigationCodes), std::end(kNavigationCodes),
-                                      code) != std::end(kNavigationCodes);
-    if (navigation && navigationDays != 0) return navigationDays * staffCount;
+    if (IsHeatingSeasonCode(code) && heatingDays != 0) return heatingDays * staffCount;
+    if (IsNavigationCode(code) && navigationDays != 0) return navigationDays * staffCount;
     // Calendar rule: the start is bounded by the year, the end only replaced
     // when missing, so an end in the next year counts its days too.
     const Date yearStart = YearStart(year);
@@ -145,21 +144,18 @@ void BuildPeriodsByCode(Person& person) {
 
 namespace {
 
-bool HasWorkedData(const WorkPeriod& period) {
-    return period.workedMonths != 0 || period.workedDays != 0;
-}
-
 // a + b held within int, whatever the input's counts are.
 int SaturatedSum(int a, int b) {
     const long long sum = static_cast<long long>(a) + b;
     return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
-// Phase 1 test: same kind and rate, both or neither with worked data.
+// Periods that may join end to start: same basis and code, rates of one
+// kind, both or neither with an actually-worked block.
 bool SameKind(const WorkPeriod& e, const WorkPeriod& p) {
     if (e.basis != p.basis || e.positionCode != p.positionCode) return false;
-    if (!((p.rate >= 1 && e.rate >= 1) || p.rate == e.rate)) return false;
-    return HasWorkedData(e) == HasWorkedData(p);
+    if (!RatesAgree(p.rate, e.rate)) return false;
+    return HasWorkedTime(e) == HasWorkedTime(p);
 }
 
 }  // namespace

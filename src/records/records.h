@@ -12,10 +12,10 @@
 
 namespace veltran {
 
-// One message printed near the top of an enterprise's protocol.
 // How a message is printed: a warning in blue, an error in red.
 enum class MessageLevel { Warning, Error };
 
+// One message printed near the top of an enterprise's protocol.
 struct Message {
     MessageLevel level = MessageLevel::Warning;
     std::string text;
@@ -24,51 +24,53 @@ struct Message {
 // "blue" or "red": the colour the protocol prints a message in.
 const char* ColorOf(MessageLevel level);
 
-// One work period under special conditions.
+// One work period under special conditions, of either side. The elements
+// named are those of the individual data; the named list's are in the
+// glossary.
 struct WorkPeriod {
-    std::string profession;
-    Date start = 0;
-    Date end = 0;                    // inclusive
-    std::string basis;               // benefit basis text: codes sorted, joined with ","
-    std::string positionCode;        // list position code, upper-cased; may be empty
-    double rate = 0;                 // rate share
+    std::string profession;  // ПрофессияДолжность
+    Date start = 0;          // ДатаНачалаПериода
+    Date end = 0;            // ДатаКонцаПериода, inclusive
+    std::string basis;       // the benefit basis: its codes sorted and joined with ","
+    std::string positionCode;  // ПозицияСписка, the list position code, upper-cased; may be empty
+    double rate = 0;                 // ДоляСтавки, the share of a full rate
+    double weightedDays = 0;         // the period's days times its rate
+    std::int32_t workedMonths = 0;   // actually worked: ВсеМесяцы
+    std::int32_t workedDays = 0;     // actually worked: ВсеДни
     bool countedInStaffing = false;  // counted against a staffing position
-    double weightedDays = 0;         // weighted days
-    bool matched = false;            // matched in the actual-period comparison
-    std::int32_t workedMonths = 0;
-    std::int32_t workedDays = 0;
+    bool matched = false;            // paired in the comparison of actual periods
 };
 
 using PeriodList = std::vector<std::unique_ptr<WorkPeriod>>;
 
-// One staffing position of the List, aggregated per (basis, positionCode).
+// One staffing position of the List ("Позиция"), summed per (basis, code).
 struct StaffingPosition {
-    std::string profession;
-    double staffingDays = 0;  // staffing days
-    std::string basis;
-    std::string positionCode;
-    double staffCount = 0;  // staff count
+    std::string profession;    // Профессия
+    double staffingDays = 0;   // the days its staff may work in the year
+    std::string basis;         // ОснованиеЛьготы, joined
+    std::string positionCode;  // ПозицияСписка, upper-cased
+    double staffCount = 0;     // КоличествоШтат
 };
 
-// One person: a beneficiary of a named list or an insured person of the
-// individual data.
+// One person: a beneficiary of a named list ("Работник") or an insured person
+// of the individual data ("ИС_СЗВ-4-1").
 struct Person {
-    std::string surname;          // upper-cased
-    std::string firstName;        // upper-cased
-    std::string patronymic;       // upper-cased; may be empty
-    std::string insuranceNumber;  // 12th character replaced by a blank
-    std::string packLabel;        // pack label; empty for a beneficiary
-    std::int32_t numberInPack = 0;
+    std::string surname;            // Фамилия, upper-cased
+    std::string firstName;          // Имя, upper-cased
+    std::string patronymic;         // Отчество, upper-cased; may be empty
+    std::string insuranceNumber;    // СтраховойНомер, its 12th character a blank
+    std::string packLabel;          // the pack it came in; empty for a beneficiary
+    std::int32_t numberInPack = 0;  // НомерВпачке
     PeriodList periods;
-    bool inIndividualData = false;  // beneficiary found among the insured persons
-    PeriodList periodsByCode;
-    PeriodList joinedPeriods;
+    bool inIndividualData = false;  // a beneficiary found among the insured persons
+    PeriodList periodsByCode;       // one per (basis, code), first day to last
+    PeriodList joinedPeriods;       // actual periods: touching periods joined
 };
 
 using PersonList = std::vector<std::unique_ptr<Person>>;
 
-// An insured person whose insurance number was already taken by an earlier
-// record of the same enterprise.
+// An insured person whose insurance number an earlier record of the same
+// enterprise already had.
 struct RepeatedNumber {
     std::string earlierPack;
     std::string earlierNumberInPack;
@@ -83,28 +85,30 @@ struct RepeatedNumber {
     std::string laterPatronymic;
 };
 
-// Additional information found in an insured person's record.
+// Additional information in an insured person's record that the checker
+// should look at.
 struct AdditionalInfoWarning {
     std::string packLabel;
     std::string numberInPack;
     std::string shortName;
-    std::string children;
-    std::string maternity;
-    std::string seasonal;
-    std::string unpaidLeave;
-    std::string penal;
-    std::string periodsWithoutCode;
+    std::string children;     // ДекретДети "ДЕТИ": child care
+    std::string maternity;    // ДекретДети "ДЕКРЕТ": maternity leave
+    std::string seasonal;     // ОснованиеИС "СЕЗОН": seasonal work
+    std::string unpaidLeave;  // АдминистративныйОтпуск as years, months, days
+    std::string penal;        // ОснованиеИС "УИК104" or "УИК": the penal system
+    std::string periodsWithoutCode;  // periods that carry no code at all
     std::string insuranceNumber;
 };
 
+// One period of hours under the hours code.
 struct HoursPeriod {
     Date start = 0;
     Date end = 0;
-    std::string hours;
-    std::string minutes;  // kept, not printed
+    std::string hours;    // ВыработкаВчасах/Часы
+    std::string minutes;  // ВыработкаВчасах/Минуты: kept, not printed
 };
 
-// Hours reported under the long-service basis "28-ПДРК".
+// The hours a person reported under the long-service code "28-ПДРК".
 struct HoursWarning {
     std::string packLabel;
     std::string shortName;
@@ -113,18 +117,18 @@ struct HoursWarning {
     std::vector<HoursPeriod> periods;
 };
 
-// One enterprise: everything read for one registration number.
+// One enterprise (employer): everything read for one registration number.
 struct Enterprise {
-    std::string name;
-    std::string registrationNumber;
-    std::string listFile;  // chosen List file; empty when none was found
-    std::vector<std::string> individualDataFiles;
-    bool secondListFound = false;
+    std::string name;                // НаименованиеОрганизации
+    std::string registrationNumber;  // РегистрационныйНомер, РегНомер in the List
+    std::string listFile;            // the List file chosen; empty when none was found
+    std::vector<std::string> individualDataFiles;  // in listing order
+    bool secondListFound = false;                  // another initial List had the number
     std::vector<std::unique_ptr<StaffingPosition>> positions;
-    PersonList insuredPersons;
-    PersonList beneficiaries;
-    double navigationDays = 0;
-    double heatingDays = 0;
+    PersonList insuredPersons;  // of the individual data
+    PersonList beneficiaries;   // of the named lists
+    double navigationDays = 0;  // days of the navigation periods in the year
+    double heatingDays = 0;     // days of the heating seasons in the year
     std::vector<AdditionalInfoWarning> additionalInfoWarnings;
     std::vector<HoursWarning> hoursWarnings;
     std::vector<Message> messages;
@@ -155,6 +159,9 @@ AdditionalInfoWarning MakeAdditionalInfoWarning(const Person& person, std::strin
 HoursWarning MakeHoursWarning(const Person& person);
 
 // --- Days and periods -----------------------------------------------------
+
+// The period states actually-worked months or days.
+bool HasWorkedTime(const WorkPeriod& period);
 
 // (end - start + 1) x factor, stored in the period's weightedDays and returned.
 double SetWeightedDays(WorkPeriod& period, Date start, Date end, double factor);

@@ -45,6 +45,12 @@ TEST(Cli, HelpPrintsUsageAndSucceeds) {
     EXPECT_NE(r.out.find("Exit status"), std::string::npos);
 }
 
+TEST(Cli, VersionPrintsTheProgramAndItsVersion) {
+    CliResult r = RunCli({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "veltran-cli 3.8.3\n");
+}
+
 TEST(Cli, WrongUsageExits64WithReasonAndUsage) {
     const std::vector<std::string> dirs = {"--list-dir",     "l", "--is-dir", "i",
                                            "--protocol-dir", "p"};

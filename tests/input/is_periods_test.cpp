@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/is_reader.h"
+#include "input/is_reader_steps.h"
 #include "input/xml.h"
 #include "records/dates.h"
 #include "records/failure.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "input/list_reader.h"
+#include "input/list_reader_steps.h"
 #include "records/failure.h"
 #include "support/test_support.h"
 

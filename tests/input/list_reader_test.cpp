@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "input/list_reader_steps.h"
 #include "records/failure.h"
 #include "support/test_support.h"
 

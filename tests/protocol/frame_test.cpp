@@ -26,7 +26,8 @@ Lines Concat(std::initializer_list<Lines> parts) {
     return all;
 }
 
-// H1 to H12; `regNumText` as it appears in the text (escaped).
+// The head of every page, up to the title line; `regNumText` as it appears in
+// the text (escaped).
 Lines Head(const std::string& regNumText, int year) {
     return {
         "<html>",

@@ -26,8 +26,13 @@ struct BatchDirs {
     fs::path protocols = root.Sub("protocols");
 
     Config MakeConfig(DataKind data = DataKind::Initial) const {
-        return Config{list.string(),        is.string(), protocols.string(),
-                      PeriodMode::Boundary, data,        2010};
+        Config config;
+        config.listDir = list.string();
+        config.individualDataDir = is.string();
+        config.protocolDir = protocols.string();
+        config.data = data;
+        config.year = 2010;
+        return config;
     }
 };
 

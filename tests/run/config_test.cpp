@@ -204,8 +204,13 @@ TEST(ConfigWrite, KeepsForeignLinesAndLineEnds) {
 TEST(ConfigWrite, RoundTrip) {
     TempDir dir;
     const auto path = dir.Path() / kConfigFileName;
-    const Config written{
-        "/списки", "/is data", "/протоколы", PeriodMode::Actual, DataKind::CorrectivePension, 2011};
+    Config written;
+    written.listDir = "/списки";
+    written.individualDataDir = "/is data";
+    written.protocolDir = "/протоколы";
+    written.periodMode = PeriodMode::Actual;
+    written.data = DataKind::CorrectivePension;
+    written.year = 2011;
     WriteConfig(path, written);
     const Config read = ReadConfig(path, kJune2010);
     EXPECT_EQ(read.listDir, written.listDir);

@@ -30,9 +30,13 @@ std::string ReadFile(const std::filesystem::path& path);
 std::string ToWindows1251(std::string_view utf8);
 
 // Directory of the checked-in fixtures.
-inline std::filesystem::path FixturesDir() { return VELTRAN_FIXTURES_DIR; }
+inline std::filesystem::path FixturesDir() {
+    return VELTRAN_FIXTURES_DIR;
+}
 
 // The bundled example data set.
-inline std::filesystem::path ExamplesDir() { return VELTRAN_EXAMPLES_DIR; }
+inline std::filesystem::path ExamplesDir() {
+    return VELTRAN_EXAMPLES_DIR;
+}
 
 }  // namespace veltran::test
