@@ -1,6 +1,13 @@
-// Period comparison of one insured person with its beneficiary.
+// Period comparison of one insured person with its beneficiary. Each pass
+// looks periods up by key instead of scanning the other side for each, so a
+// person with very many periods costs what the findings cost.
 
-#include <optional>
+#include <deque>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "reconcile/checks.h"
 #include "records/codes.h"
@@ -17,11 +24,42 @@ bool SameKey(const WorkPeriod& a, const WorkPeriod& b) {
     return a.basis == b.basis && a.positionCode == b.positionCode;
 }
 
-bool HasExactTwin(const PeriodList& periods, const WorkPeriod& period) {
-    for (const auto& other : periods) {
-        if (SameDates(*other, period) && SameKey(*other, period)) return true;
+// A period's first and last day, and optionally its basis and code, and the
+// class of its rate (see RatesAgree: a full rate or more, else the share).
+struct PeriodKey {
+    Date start = 0;
+    Date end = 0;
+    std::string_view basis;
+    std::string_view positionCode;
+    bool fullRate = false;
+    double rate = 0;
+    bool operator==(const PeriodKey&) const = default;
+};
+
+struct PeriodKeyHash {
+    std::size_t operator()(const PeriodKey& key) const {
+        const std::hash<double> number;
+        const std::hash<std::string_view> text;
+        std::size_t h = HashCombine(number(key.start), number(key.end));
+        h = HashCombine(h, text(key.basis));
+        h = HashCombine(h, text(key.positionCode));
+        return HashCombine(h, key.fullRate ? 1 : number(key.rate));
     }
-    return false;
+};
+
+PeriodKey DatesOf(const WorkPeriod& p) {
+    return {p.start, p.end, {}, {}, false, 0};
+}
+
+PeriodKey DatesAndCodeOf(const WorkPeriod& p) {
+    return {p.start, p.end, p.basis, p.positionCode, false, 0};
+}
+
+PeriodKey DatesCodeAndRateOf(const WorkPeriod& p) {
+    PeriodKey key = DatesAndCodeOf(p);
+    key.fullRate = p.rate >= 1.0;
+    if (!key.fullRate) key.rate = p.rate;
+    return key;
 }
 
 // Pass 1: periods of equal dates. Those that also agree in basis and code get
@@ -30,17 +68,22 @@ bool HasExactTwin(const PeriodList& periods, const WorkPeriod& period) {
 // period, which is checked in its own turn.
 void ComparePeriodByPeriod(ReconciliationResult& result, const Person& insured,
                            const Person& beneficiary, int year) {
+    // The named list's periods by dates, each key to its periods in order.
+    std::unordered_map<PeriodKey, std::vector<const WorkPeriod*>, PeriodKeyHash> byDates;
+    std::unordered_set<PeriodKey, PeriodKeyHash> twins;
+    for (const auto& period : beneficiary.periods) {
+        byDates[DatesOf(*period)].push_back(period.get());
+        twins.insert(DatesAndCodeOf(*period));
+    }
     for (const auto& insuredPeriod : insured.periods) {
-        std::optional<bool> twin;  // looked up once per period, when first needed
-        for (const auto& listPeriod : beneficiary.periods) {
-            if (!SameDates(*insuredPeriod, *listPeriod)) continue;
+        const auto found = byDates.find(DatesOf(*insuredPeriod));
+        if (found == byDates.end()) continue;
+        const bool twin = twins.count(DatesAndCodeOf(*insuredPeriod)) > 0;
+        for (const WorkPeriod* listPeriod : found->second) {
             if (SameKey(*insuredPeriod, *listPeriod)) {
                 CheckRateShare(result, insured, *insuredPeriod, *listPeriod);
                 CheckWorkedTime(result, insured, *insuredPeriod, *listPeriod, year);
-                continue;
-            }
-            if (!twin) twin = HasExactTwin(beneficiary.periods, *insuredPeriod);
-            if (!*twin) {
+            } else if (!twin) {
                 result.basisCodeMismatches.push_back(
                     MakeBasisCodeMismatch(insured, *insuredPeriod, *listPeriod));
             }
@@ -48,34 +91,40 @@ void ComparePeriodByPeriod(ReconciliationResult& result, const Person& insured,
     }
 }
 
-// Pass 2: the first and last day of each (basis, code) on both sides.
+// Pass 2: the first and last day of each (basis, code) on both sides. The
+// keys are unique on each side.
 void CompareBoundaries(ReconciliationResult& result, const Person& insured,
                        const Person& beneficiary) {
+    std::unordered_map<PeriodKey, const WorkPeriod*, PeriodKeyHash> listEntryOf;
+    for (const auto& listEntry : beneficiary.periodsByCode) {
+        listEntryOf.emplace(PeriodKey{0, 0, listEntry->basis, listEntry->positionCode, false, 0},
+                            listEntry.get());
+    }
     for (const auto& insuredEntry : insured.periodsByCode) {
-        for (const auto& listEntry : beneficiary.periodsByCode) {
-            if (SameKey(*insuredEntry, *listEntry) && !SameDates(*insuredEntry, *listEntry)) {
-                result.boundaryMismatches.push_back(
-                    MakeBoundaryMismatch(insured, *insuredEntry, *listEntry));
-            }
-        }
+        const auto found = listEntryOf.find(
+            PeriodKey{0, 0, insuredEntry->basis, insuredEntry->positionCode, false, 0});
+        if (found == listEntryOf.end() || SameDates(*insuredEntry, *found->second)) continue;
+        result.boundaryMismatches.push_back(
+            MakeBoundaryMismatch(insured, *insuredEntry, *found->second));
     }
 }
 
-// Pass 3: the joined actual periods, each named-list entry paired at most once.
+// Pass 3: the joined actual periods, each named-list entry paired at most
+// once, with the first unpaired entry of the same key, dates and rate class.
 void CompareActualPeriods(ReconciliationResult& result, Person& insured, Person& beneficiary) {
     BuildPeriodsJoined(insured);
     BuildPeriodsJoined(beneficiary);
 
+    std::unordered_map<PeriodKey, std::deque<WorkPeriod*>, PeriodKeyHash> unpaired;
+    for (const auto& listEntry : beneficiary.joinedPeriods) {
+        unpaired[DatesCodeAndRateOf(*listEntry)].push_back(listEntry.get());
+    }
     for (const auto& insuredEntry : insured.joinedPeriods) {
-        for (const auto& listEntry : beneficiary.joinedPeriods) {
-            if (listEntry->matched) continue;
-            if (SameKey(*insuredEntry, *listEntry) && SameDates(*insuredEntry, *listEntry) &&
-                RatesAgree(insuredEntry->rate, listEntry->rate)) {
-                listEntry->matched = true;
-                insuredEntry->matched = true;
-                break;
-            }
-        }
+        const auto found = unpaired.find(DatesCodeAndRateOf(*insuredEntry));
+        if (found == unpaired.end() || found->second.empty()) continue;
+        found->second.front()->matched = true;
+        found->second.pop_front();
+        insuredEntry->matched = true;
     }
     for (const auto& insuredEntry : insured.joinedPeriods) {
         if (!insuredEntry->matched) {

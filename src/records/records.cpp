@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <set>
 #include <string_view>
+#include <unordered_map>
 
 #include "records/codes.h"
 #include "records/text.h"
@@ -124,21 +128,45 @@ Person* FindPerson(const std::string& insuranceNumber, const PersonList& persons
     return nullptr;
 }
 
+namespace {
+
+// Mixes one more hash value into a running hash of a composite key.
+std::size_t HashCombine(std::size_t seed, std::size_t value) {
+    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+// (basis, code): the key of a period's staffing position.
+struct CodeKey {
+    std::string_view basis;
+    std::string_view positionCode;
+    bool operator==(const CodeKey&) const = default;
+};
+
+struct CodeKeyHash {
+    std::size_t operator()(const CodeKey& key) const {
+        const std::hash<std::string_view> hash;
+        return HashCombine(hash(key.basis), hash(key.positionCode));
+    }
+};
+
+}  // namespace
+
 void BuildPeriodsByCode(Person& person) {
     if (person.periods.empty()) return;
     PeriodList& byCode = person.periodsByCode;
-    byCode.push_back(CopyPeriod(*person.periods.front()));
-    for (std::size_t i = 1; i < person.periods.size(); ++i) {
-        const WorkPeriod& p = *person.periods[i];
-        // Keys are unique in the target, so at most one entry matches.
-        bool matched = false;
-        for (const auto& e : byCode) {
-            if (e->basis != p.basis || e->positionCode != p.positionCode) continue;
-            matched = true;
-            if (e->start > p.start) e->start = p.start;
-            if (e->end < p.end) e->end = p.end;
+    // Keys are unique in the target, so at most one entry matches.
+    std::unordered_map<CodeKey, WorkPeriod*, CodeKeyHash> entryOf;
+    for (const auto& period : person.periods) {
+        const WorkPeriod& p = *period;
+        if (auto found = entryOf.find(CodeKey{p.basis, p.positionCode}); found != entryOf.end()) {
+            WorkPeriod& e = *found->second;
+            if (e.start > p.start) e.start = p.start;
+            if (e.end < p.end) e.end = p.end;
+            continue;
         }
-        if (!matched) byCode.push_back(CopyPeriod(p));
+        byCode.push_back(CopyPeriod(p));
+        const WorkPeriod& added = *byCode.back();
+        entryOf.emplace(CodeKey{added.basis, added.positionCode}, byCode.back().get());
     }
 }
 
@@ -150,13 +178,98 @@ int SaturatedSum(int a, int b) {
     return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
-// Periods that may join end to start: same basis and code, rates of one
-// kind, both or neither with an actually-worked block.
-bool SameKind(const WorkPeriod& e, const WorkPeriod& p) {
-    if (e.basis != p.basis || e.positionCode != p.positionCode) return false;
-    if (!RatesAgree(p.rate, e.rate)) return false;
-    return HasWorkedTime(e) == HasWorkedTime(p);
+// Periods that may join end to start are of one kind: same basis and code,
+// rates that agree, both or neither with an actually-worked block. Rates agree
+// exactly when both are a full rate or more or both are the same share, so a
+// rate's class is "full" or its value.
+struct JoinKind {
+    std::string_view basis;
+    std::string_view positionCode;
+    bool fullRate = false;
+    double rate = 0;  // when not a full rate
+    bool worked = false;
+    bool operator==(const JoinKind&) const = default;
+};
+
+JoinKind KindOf(const WorkPeriod& period) {
+    JoinKind kind{period.basis, period.positionCode, period.rate >= 1.0, 0, HasWorkedTime(period)};
+    if (!kind.fullRate) kind.rate = period.rate;
+    return kind;
 }
+
+// A kind and one boundary day of an entry.
+struct KindDay {
+    JoinKind kind;
+    Date day = 0;
+    bool operator==(const KindDay&) const = default;
+};
+
+struct KindDayHash {
+    std::size_t operator()(const KindDay& key) const {
+        const std::hash<std::string_view> text;
+        const std::hash<double> number;
+        std::size_t h = HashCombine(text(key.kind.basis), text(key.kind.positionCode));
+        h = HashCombine(h, key.kind.fullRate ? 1 : number(key.kind.rate));
+        h = HashCombine(h, key.kind.worked ? 1 : 0);
+        return HashCombine(h, number(key.day));
+    }
+};
+
+// The joined entries by kind and first day, and by kind and last day; each key
+// to its entries in the order they were made, so that the lowest one is the
+// first a front-to-back search would meet.
+class JoinIndex {
+public:
+    void Add(std::size_t index, const WorkPeriod& entry) {
+        const JoinKind kind = KindOf(entry);
+        byStart_[KindDay{kind, entry.start}].insert(index);
+        byEnd_[KindDay{kind, entry.end}].insert(index);
+    }
+    void Remove(std::size_t index, const WorkPeriod& entry) {
+        const JoinKind kind = KindOf(entry);
+        Erase(byStart_, KindDay{kind, entry.start}, index);
+        Erase(byEnd_, KindDay{kind, entry.end}, index);
+    }
+    // The first entry of this kind starting on `day`, or ending on it.
+    std::optional<std::size_t> FirstStartingOn(const JoinKind& kind, Date day) const {
+        return First(byStart_, KindDay{kind, day});
+    }
+    std::optional<std::size_t> FirstEndingOn(const JoinKind& kind, Date day) const {
+        return First(byEnd_, KindDay{kind, day});
+    }
+
+private:
+    using Map = std::unordered_map<KindDay, std::set<std::size_t>, KindDayHash>;
+    static void Erase(Map& map, const KindDay& key, std::size_t index) {
+        auto found = map.find(key);
+        if (found == map.end()) return;  // a key that equals nothing, not even itself (NaN)
+        found->second.erase(index);
+        if (found->second.empty()) map.erase(found);
+    }
+    static std::optional<std::size_t> First(const Map& map, const KindDay& key) {
+        auto found = map.find(key);
+        if (found == map.end()) return std::nullopt;
+        return *found->second.begin();
+    }
+    Map byStart_;
+    Map byEnd_;
+};
+
+// Entries of one (basis, code, first day, last day).
+struct DatesKey {
+    CodeKey code;
+    Date start = 0;
+    Date end = 0;
+    bool operator==(const DatesKey&) const = default;
+};
+
+struct DatesKeyHash {
+    std::size_t operator()(const DatesKey& key) const {
+        const std::hash<double> number;
+        return HashCombine(HashCombine(CodeKeyHash{}(key.code), number(key.start)),
+                           number(key.end));
+    }
+};
 
 }  // namespace
 
@@ -170,47 +283,53 @@ void BuildPeriodsJoined(Person& person) {
             return ComparePeriodsByStart(*a, *b) < 0;
         });
 
-    // Phase 1: join periods that touch end to start.
+    // Phase 1: each period joins the first entry of its kind that it touches
+    // (the entry starting the day after it ends, or ending the day before it
+    // starts); else it starts an entry of its own. The index finds that first
+    // entry without a scan; an entry's days and kind change as it grows.
     PeriodList joined;
-    joined.push_back(CopyPeriod(*person.periods.front()));
-    for (std::size_t i = 1; i < person.periods.size(); ++i) {
-        const WorkPeriod& p = *person.periods[i];
-        bool done = false;
-        for (const auto& e : joined) {
-            if (!SameKind(*e, p)) continue;
-            if (e->start - p.end == 1) {
-                e->start = p.start;
-            } else if (p.start - e->end == 1) {
-                e->end = p.end;
-            } else {
-                continue;
-            }
-            if (e->rate > 1.0) e->rate = 1.0;
-            e->workedMonths =
-                SaturatedSum(e->workedMonths, p.workedMonths);  // counts come from the input
-            e->workedDays = SaturatedSum(e->workedDays, p.workedDays);
-            done = true;
-            break;
+    JoinIndex index;
+    for (const auto& period : person.periods) {
+        const WorkPeriod& p = *period;
+        const JoinKind kind = KindOf(p);
+        const std::optional<std::size_t> before = index.FirstStartingOn(kind, p.end + 1);
+        const std::optional<std::size_t> after = index.FirstEndingOn(kind, p.start - 1);
+        if (!before && !after) {
+            joined.push_back(CopyPeriod(p));
+            index.Add(joined.size() - 1, *joined.back());
+            continue;
         }
-        if (!done) joined.push_back(CopyPeriod(p));
+        // The first of the two; an entry that is both is joined at its start.
+        const std::size_t at = before && (!after || *before <= *after) ? *before : *after;
+        WorkPeriod& e = *joined[at];
+        index.Remove(at, e);
+        if (before && at == *before) {
+            e.start = p.start;
+        } else {
+            e.end = p.end;
+        }
+        if (e.rate > 1.0) e.rate = 1.0;
+        e.workedMonths = SaturatedSum(e.workedMonths, p.workedMonths);  // counts from the input
+        e.workedDays = SaturatedSum(e.workedDays, p.workedDays);
+        index.Add(at, e);
     }
 
-    // Phase 2: combine entries with identical dates by adding their rates.
+    // Phase 2: entries of identical dates are combined by adding their rates.
     PeriodList& target = person.joinedPeriods;
-    target.push_back(CopyPeriod(*joined.front()));
-    for (std::size_t i = 1; i < joined.size(); ++i) {
-        const WorkPeriod& p = *joined[i];
-        bool done = false;
-        for (const auto& e : target) {
-            if (e->basis == p.basis && e->positionCode == p.positionCode && e->start == p.start &&
-                e->end == p.end) {
-                e->rate += p.rate;
-                if (e->rate > 1.0) e->rate = 1.0;
-                done = true;
-                break;
-            }
+    std::unordered_map<DatesKey, WorkPeriod*, DatesKeyHash> entryOf;
+    for (const auto& entry : joined) {
+        const WorkPeriod& p = *entry;
+        const DatesKey key{CodeKey{p.basis, p.positionCode}, p.start, p.end};
+        if (auto found = entryOf.find(key); found != entryOf.end()) {
+            WorkPeriod& e = *found->second;
+            e.rate += p.rate;
+            if (e.rate > 1.0) e.rate = 1.0;
+            continue;
         }
-        if (!done) target.push_back(CopyPeriod(p));
+        target.push_back(CopyPeriod(p));
+        const WorkPeriod& added = *target.back();
+        entryOf.emplace(DatesKey{CodeKey{added.basis, added.positionCode}, added.start, added.end},
+                        target.back().get());
     }
 }
 
