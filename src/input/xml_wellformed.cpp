@@ -122,6 +122,11 @@ public:
     constexpr bool Has(std::uint32_t c) const {
         return c < 0x10000 && ((bits_[c >> 6] >> (c & 63)) & 1) != 0;
     }
+    // The character of a two-byte UTF-8 sequence: its lead byte picks the
+    // word, its continuation byte the bit.
+    bool HasTwoByte(Byte lead, Byte continuation) const {
+        return ((bits_[lead & 0x1Fu] >> (continuation & 0x3Fu)) & 1) != 0;
+    }
 
 private:
     std::array<std::uint64_t, 1024> bits_{};
@@ -186,7 +191,9 @@ constexpr ByteTable kStopComment = StopTable("-");
 constexpr ByteTable kStopInstruction = StopTable("?");
 constexpr ByteTable kStopCdata = StopTable("]");
 
-// The first stop byte at or after `p`, or `end`.
+// The first stop byte at or after `p`, or `end`. The runs are short (values
+// and indentation between tags): a table and an unrolled loop beat wider
+// comparisons here.
 const Byte* SkipPlain(const Byte* p, const Byte* end, const ByteTable& stop) {
     while (end - p >= 4) {
         if (stop[p[0]]) return p;
@@ -286,20 +293,25 @@ private:
         return p_ != from;
     }
     // The end of the name that starts at `p`; `p` itself when none starts there.
+    // Names are mostly Latin or Cyrillic: ASCII and two-byte characters are
+    // looked up inline, longer ones through NameCharLength.
     const Byte* ScanName(const Byte* p) const {
         if (p >= end_) return p;
         std::size_t n = NameCharLength(p, end_, true);
         if (n == 0) return p;
         p += n;
         while (p < end_) {
-            if (*p < 0x80) {
-                if (!kAsciiName[*p]) break;
+            const Byte c = *p;
+            if (kAsciiName[c]) {
                 ++p;
-                continue;
+            } else if (c >= 0xC2 && c < 0xE0 && end_ - p >= 2) {
+                if (!kNameSet.HasTwoByte(c, p[1])) break;
+                p += 2;
+            } else if (c >= 0xE0 && (n = NameCharLength(p, end_, false)) != 0) {
+                p += n;
+            } else {
+                break;
             }
-            n = NameCharLength(p, end_, false);
-            if (n == 0) break;
-            p += n;
         }
         return p;
     }
