@@ -173,6 +173,15 @@ constexpr ByteTable AsciiNameTable(const BmpSet& set) {
 constexpr ByteTable kAsciiNameStart = AsciiNameTable(kNameStartSet);
 constexpr ByteTable kAsciiName = AsciiNameTable(kNameSet);
 
+// The characters that end a name in a tag: white space, "=", ">" and "/".
+constexpr ByteTable NameEndTable() {
+    ByteTable table{};
+    for (const char c : std::string_view(" \t\r\n=>/")) table[static_cast<Byte>(c)] = true;
+    return table;
+}
+
+constexpr ByteTable kNameEnd = NameEndTable();
+
 // The bytes at which a run of free text stops: control characters XML does
 // not allow, the first byte of U+F000..U+FFFF (U+FFFE and U+FFFF are no XML
 // characters) and the given markup characters. Everything else (the bytes of
@@ -315,6 +324,25 @@ private:
         }
         return p;
     }
+    // Tags repeat a few names many times: a name of eight bytes or more that
+    // was checked before is recognised by its bytes and the delimiter after
+    // them. Its slot is picked by its first eight bytes.
+    const Byte* ScanTagName(const Byte* p) {
+        if (end_ - p <= 8) return ScanName(p);
+        std::uint64_t head = 0;
+        std::memcpy(&head, p, 8);
+        CheckedName& slot = checked_[(head * 0x9E3779B97F4A7C15ULL) >> 58];
+        const auto left = static_cast<std::size_t>(end_ - p);
+        if (slot.head == head && left > slot.length && kNameEnd[p[slot.length]] &&
+            std::memcmp(p + 8, begin_ + slot.offset + 8, slot.length - 8) == 0) {
+            return p + slot.length;
+        }
+        const Byte* end = ScanName(p);
+        if (end - p >= 8) {
+            slot = {head, static_cast<std::size_t>(p - begin_), static_cast<std::size_t>(end - p)};
+        }
+        return end;
+    }
     std::string Text(const Byte* from, const Byte* to) const {
         return std::string(reinterpret_cast<const char*>(from),
                            static_cast<std::size_t>(to - from));
@@ -331,6 +359,12 @@ private:
         open_;                                  // offset and length of open elements' names
     std::vector<std::string_view> attributes_;  // names of the start tag being read
     XmlWellFormedness result_;
+    struct CheckedName {
+        std::uint64_t head = 0;  // the first eight bytes; never all zero for a name
+        std::size_t offset = 0;
+        std::size_t length = 0;
+    };
+    std::array<CheckedName, 64> checked_{};
 };
 
 bool Scanner::Fail(const Byte* at, const std::string& what) {
@@ -441,7 +475,7 @@ bool Scanner::Content() {
 
 bool Scanner::StartTag(bool& empty) {
     const Byte* name = p_;
-    p_ = ScanName(p_);
+    p_ = ScanTagName(p_);
     if (p_ == name) return Fail(name, "недопустимый знак после «<»");
     const Byte* nameEnd = p_;
     attributes_.clear();
@@ -460,7 +494,7 @@ bool Scanner::StartTag(bool& empty) {
             break;
         }
         const Byte* attribute = p_;
-        if (space) p_ = ScanName(p_);
+        if (space) p_ = ScanTagName(p_);
         if (p_ == attribute) {
             return Fail(p_, "недопустимый знак в теге «" + Text(name, nameEnd) + "»");
         }
