@@ -333,7 +333,8 @@ private:
         std::memcpy(&head, p, 8);
         CheckedName& slot = checked_[(head * 0x9E3779B97F4A7C15ULL) >> 58];
         const auto left = static_cast<std::size_t>(end_ - p);
-        if (slot.head == head && left > slot.length && kNameEnd[p[slot.length]] &&
+        if (slot.length != 0 && slot.head == head && left > slot.length &&
+            kNameEnd[p[slot.length]] &&
             std::memcmp(p + 8, begin_ + slot.offset + 8, slot.length - 8) == 0) {
             return p + slot.length;
         }
@@ -355,12 +356,14 @@ private:
     const Byte* begin_;
     const Byte* p_;
     const Byte* end_;
-    std::vector<std::pair<std::size_t, std::size_t>>
-        open_;                                  // offset and length of open elements' names
-    std::vector<std::string_view> attributes_;  // names of the start tag being read
+    // The offset and length of the names of the open elements.
+    std::vector<std::pair<std::size_t, std::size_t>> open_;
+    // The attribute names of the start tag being read.
+    std::vector<std::string_view> attributes_;
     XmlWellFormedness result_;
+    // Names of eight bytes or more checked in this text, by their first eight bytes.
     struct CheckedName {
-        std::uint64_t head = 0;  // the first eight bytes; never all zero for a name
+        std::uint64_t head = 0;  // the first eight bytes
         std::size_t offset = 0;
         std::size_t length = 0;
     };
