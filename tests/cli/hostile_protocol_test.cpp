@@ -95,7 +95,8 @@ TEST(HostileProtocol, RegistrationNumbersNeverPlaceAFileOutsideTheProtocolDirect
     const std::set<std::string> before = Tree(dirs.root.Path());
     const std::set<std::string> besideBefore = Beside(dirs.root.Path());
     CliResult r = dirs.Run();
-    EXPECT_EQ(r.status, 0) << r.err;
+    // The number with a tab has no List: an attribute value reads its tab as a space.
+    EXPECT_EQ(r.status, 1) << r.err;
 
     std::vector<std::string> added;
     std::set<std::string> after = Tree(dirs.root.Path());
