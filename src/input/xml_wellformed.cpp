@@ -16,9 +16,11 @@ using Byte = unsigned char;
 
 // --- Name characters --------------------------------------------------------
 
-// The character classes of XML 1.0 (first to fourth edition, appendix B),
-// range by range as they are written there. expat's names follow exactly
-// these; the fifth edition's wider classes are not taken.
+// The character classes of XML 1.0 before its fifth edition (base
+// characters, ideographs, combining characters, digits, extenders), range by
+// range as XML 1.0 lists them. expat's names follow exactly these (a test
+// holds every BMP character against expat); the fifth edition's wider name
+// characters are not taken.
 struct CharRange {
     std::uint32_t first;
     std::uint32_t last;
