@@ -486,8 +486,9 @@ bool Scanner::StartTag(bool& empty) {
     attributes_.clear();
     for (;;) {
         const bool space = SkipSpace();
-        if (AtEnd())
+        if (AtEnd()) {
             return Fail(p_, "документ обрывается внутри тега «" + Text(name, nameEnd) + "»");
+        }
         if (*p_ == '>') {
             ++p_;
             empty = false;
