@@ -2,6 +2,8 @@
 
 #include <unicode/ucnv.h>
 
+#include "input/xml_wellformed.h"
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -23,7 +25,8 @@ namespace {
 
 // Comments and processing instructions stay nodes (List discovery reads the
 // first child node of "Перечень" whatever it is); white-space-only text is
-// dropped. The DOCTYPE is parsed only so that it can be refused.
+// dropped. The well-formedness scan refuses a DOCTYPE before pugixml sees
+// the text; pugixml parses one only so that it would be refused all the same.
 constexpr unsigned kParseFlags =
     pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
 
@@ -382,17 +385,38 @@ std::string ConvertToUtf8(const std::string& encoding, std::string_view bytes, P
 
 // --- Loading ----------------------------------------------------------------
 
+// Text that is only white space once its character references are decoded
+// ("&#32;") is no node, like the white space pugixml drops as it parses.
+void DropBlankText(pugi::xml_node top) {
+    std::vector<pugi::xml_node> blank;
+    ForEachDescendant(top, [&](pugi::xml_node node) {
+        if (node.type() == pugi::node_pcdata && TrimXmlSpace(node.value()).empty()) {
+            blank.push_back(node);
+        }
+        return true;
+    });
+    for (pugi::xml_node node : blank) node.parent().remove_child(node);
+}
+
 // Parses a buffer of the allocator of pugixml holding the raw bytes of a
 // file; the document takes the buffer over whatever happens. Returns the
-// reason the document did not load, empty when it did.
+// reason the document did not load, empty when it did. The decoded text is
+// judged well-formed first: pugixml would load much that is not.
 std::string ParseOwnedBuffer(pugi::xml_document& doc, char* buffer, std::size_t size) {
     std::string_view bytes(buffer, size);
     Encoding encoding = DetectEncoding(bytes);
     pugi::xml_parse_result result;
+    XmlWellFormedness wellFormed;
     if (encoding.utf8) {
-        if (!IsValidUtf8(bytes.substr(encoding.bomSize))) {
+        const std::string_view text = bytes.substr(encoding.bomSize);
+        if (!IsValidUtf8(text)) {
             FreeBuffer(buffer);
             return "байты файла не соответствуют кодировке UTF-8";
+        }
+        wellFormed = CheckXmlWellFormed(text);
+        if (!wellFormed.WellFormed()) {
+            FreeBuffer(buffer);
+            return std::move(wellFormed.error);
         }
         result = doc.load_buffer_inplace_own(buffer, size, kParseFlags, pugi::encoding_utf8);
     } else {
@@ -400,6 +424,8 @@ std::string ParseOwnedBuffer(pugi::xml_document& doc, char* buffer, std::size_t 
         std::string error = ConvertToUtf8(encoding.name, bytes.substr(encoding.bomSize), decoded);
         FreeBuffer(buffer);
         if (!error.empty()) return error;
+        wellFormed = CheckXmlWellFormed(decoded.View());
+        if (!wellFormed.WellFormed()) return std::move(wellFormed.error);
         const std::size_t decodedSize = decoded.Size();
         result = doc.load_buffer_inplace_own(decoded.Release(), decodedSize, kParseFlags,
                                              pugi::encoding_utf8);
@@ -423,6 +449,7 @@ std::string ParseOwnedBuffer(pugi::xml_document& doc, char* buffer, std::size_t 
         doc.reset();
         return roots == 0 ? "нет корневого элемента" : "больше одного корневого элемента";
     }
+    if (wellFormed.whiteSpaceReference) DropBlankText(doc.document_element());
     return {};
 }
 

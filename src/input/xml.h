@@ -2,8 +2,9 @@
 // XML document access: the few DOM operations the readers rely on, on top of
 // pugixml. Files are decoded to UTF-8 first (byte-order mark, else the
 // encoding of the XML declaration, else UTF-8). A file that does not decode,
-// is not well-formed or carries a DOCTYPE does not load: its document has no
-// root, and the first query on that root throws XmlError.
+// is not well-formed (judged as strictly as expat judges it: xml_wellformed.h)
+// or carries a DOCTYPE does not load: its document has no root, and the first
+// query on that root throws XmlError.
 
 #include <filesystem>
 #include <future>

@@ -119,23 +119,22 @@ TEST(HostileFailure, EveryFailureThatEndsTheRunNamesFileElementAndValue) {
 TEST(HostileFailure, ControlCharactersOfAQuotedValueAreShownNotSentToTheTerminal) {
     RunDirs dirs;
     WriteFile(dirs.is / "is.xml", IsFile(kRegNum, "ООО Добро", {PersonSpec{}}));
-    // Retitles the window, clears the screen, then the same by the one-byte
-    // introducer U+009B.
+    // A file with C0 controls (ESC, BEL) does not load; XML allows the C1
+    // controls and DEL. On many terminals U+009D...U+009C retitles the window
+    // and U+009B "2J" clears the screen.
     const std::string hostile =
-        "\x1B]0;pwned\x07\x1B[2J\xC2\x9B"
-        "2J";
+        "\xC2\x9D"
+        "0;pwned\xC2\x9C\xC2\x9B"
+        "2J\x7F";
     WriteFile(dirs.lists / "list.xml",
               Replaced(ListFile(kRegNum, {PersonSpec{}}), "<Позиция ДатаНач=\"01.01.2010\">",
                        "<Позиция ДатаНач=\"" + hostile + "\">"));
     CliResult r = dirs.Run();
     EXPECT_EQ(r.status, 2) << r.err;
-    EXPECT_TRUE(Contains(r.err,
-                         "\"\\x1B]0;pwned\\x07\\x1B[2J\\x9B"
-                         "2J\""))
-        << r.err;
-    EXPECT_FALSE(Contains(r.err, "\x1B"));
-    EXPECT_FALSE(Contains(r.err, "\x07"));
+    EXPECT_TRUE(Contains(r.err, "\"\\x9D0;pwned\\x9C\\x9B2J\\x7F\"")) << r.err;
+    EXPECT_FALSE(Contains(r.err, "\xC2\x9D"));
     EXPECT_FALSE(Contains(r.err, "\xC2\x9B"));
+    EXPECT_FALSE(Contains(r.err, "\x7F"));
 }
 
 TEST(HostileFailure, AProtocolFileThatCannotBeWrittenEndsTheRunNamingIt) {

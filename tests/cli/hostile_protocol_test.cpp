@@ -76,9 +76,9 @@ TEST(HostileProtocol, RegistrationNumbersNeverPlaceAFileOutsideTheProtocolDirect
         WriteFile(dirs.is / ("is-" + std::to_string(++n) + ".xml"),
                   IsFile(XmlText(number), "ООО Путь", {PersonSpec{}}));
     }
-    // The raw byte is refused by the decoder in both encodings. The character
-    // reference "&#0;" is not XML, but the parser takes it and the value ends
-    // there: the file is either skipped or its number read as "a".
+    // The raw byte is refused by the decoder in both encodings, the character
+    // reference "&#0;" (no XML character) by the well-formedness check: none of
+    // these files loads.
     WriteFile(dirs.is / "nul-ref.xml", IsFile("a&#0;/../../nul-ref", "ООО Путь", {PersonSpec{}}));
     WriteFile(dirs.is / "nul-raw.xml",
               IsFile(std::string("a\0/../../nul-raw", 16), "ООО Путь", {PersonSpec{}}));
@@ -95,8 +95,8 @@ TEST(HostileProtocol, RegistrationNumbersNeverPlaceAFileOutsideTheProtocolDirect
     const std::set<std::string> before = Tree(dirs.root.Path());
     const std::set<std::string> besideBefore = Beside(dirs.root.Path());
     CliResult r = dirs.Run();
-    const bool truncated = fs::exists(dirs.protocols / "VELTRAN-2010-REGNO-a.html");
-    EXPECT_EQ(r.status, truncated ? 1 : 0) << r.err;  // "a" has no List
+    // The number with a tab has no List: an attribute value reads its tab as a space.
+    EXPECT_EQ(r.status, 1) << r.err;
 
     std::vector<std::string> added;
     std::set<std::string> after = Tree(dirs.root.Path());
@@ -110,8 +110,9 @@ TEST(HostileProtocol, RegistrationNumbersNeverPlaceAFileOutsideTheProtocolDirect
     EXPECT_FALSE(fs::exists(dirs.root.Path().parent_path() / "escape-up.html"));
     EXPECT_EQ(Beside(dirs.root.Path()), besideBefore);
 
-    // One protocol per number; the files with a raw NUL did not load.
-    EXPECT_EQ(Tree(dirs.protocols).size(), numbers.size() + (truncated ? 1 : 0)) << r.out;
+    // One protocol per number; the files with a NUL did not load.
+    EXPECT_EQ(Tree(dirs.protocols).size(), numbers.size()) << r.out;
+    EXPECT_FALSE(fs::exists(dirs.protocols / "VELTRAN-2010-REGNO-a.html"));
     // Each protocol names its number as read, in its text only.
     const std::string all = dirs.AllProtocols();
     for (const std::string& number : numbers) {

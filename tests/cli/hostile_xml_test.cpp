@@ -172,6 +172,11 @@ void MakeBrokenUtf8(const fs::path& path) {
     WriteFile(path, IsFile(kHostile, "ООО \xD0\xD0 \xC0\x80", {PersonSpec{}}));
 }
 
+// Loads leniently as "ООО Имя&NBSP;", but is not well-formed.
+void MakeUndeclaredEntity(const fs::path& path) {
+    WriteFile(path, IsFile(kHostile, "ООО Имя&nbsp;", {PersonSpec{}}));
+}
+
 void MakeDanglingLink(const fs::path& path) {
     fs::create_symlink(path.parent_path() / "nowhere", path);
 }
@@ -185,6 +190,7 @@ const BrokenEntry kBroken[] = {
     {"deep-unclosed.xml", MakeDeepUnclosed},
     {"encoding.xml", MakeBadEncoding},
     {"utf8.xml", MakeBrokenUtf8},
+    {"entity.xml", MakeUndeclaredEntity},
     {"dangling.xml", MakeDanglingLink},
 };
 

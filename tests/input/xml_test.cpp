@@ -104,6 +104,32 @@ TEST(XmlNode, ChildNodesKeepCommentsAndInstructionsButNotBlankText) {
     EXPECT_THROW(empty.Root().FirstChildNode().RequiredAttribute("РегНомер"), XmlError);
 }
 
+// Text that is only white space once its character references are decoded is
+// no node, like plain white space: it does not become the first child node of
+// "Перечень", nor a node between comments inside a value. CDATA stays a node.
+TEST(XmlNode, TextBlankOnlyOnceDecodedIsNoNode) {
+    XmlDocument list = Parse(
+        "<Перечень>&#32;<Предприятие РегНомер='1'/>&#9;&#10;&#13;&#x20; <!-- c -->"
+        "<![CDATA[ ]]><![CDATA[]]>&#32;x&#32;</Перечень>");
+    XmlNode root = list.Root();
+    EXPECT_EQ(root.FirstChildNode().Name(), "Предприятие");
+    std::vector<XmlNode> nodes = root.ChildNodes();
+    ASSERT_EQ(nodes.size(), 5u);
+    EXPECT_EQ(nodes[1].Raw().type(), pugi::node_comment);
+    EXPECT_EQ(nodes[2].Raw().type(), pugi::node_cdata);
+    EXPECT_EQ(nodes[3].Raw().type(), pugi::node_cdata);
+    EXPECT_EQ(nodes[4].Raw().type(), pugi::node_pcdata);
+    EXPECT_EQ(std::string(nodes[4].Raw().value()), " x ");
+
+    XmlDocument name = Parse("<Фамилия>ИВА<!---->&#32;<!---->НОВ</Фамилия>");
+    EXPECT_EQ(name.Root().Text(), "ИВАНОВ");
+    EXPECT_EQ(name.Root().ChildNodes().size(), 4u);
+
+    XmlDocument blank = Parse("<a>&#32;&#10;</a>");
+    EXPECT_TRUE(blank.Root().FirstChildNode().IsNull());
+    EXPECT_EQ(blank.Root().Text(), "");
+}
+
 TEST(XmlNode, TextJoinsTextAndCdataOfAllDescendantsTrimmed) {
     struct Case {
         const char* xml;
@@ -315,11 +341,13 @@ TEST(XmlDocument, DecodeXmlBytes) {
     for (const Case& c : cases) EXPECT_EQ(DecodeXmlBytes(c.bytes), c.decoded) << c.label;
 }
 
-// The edges of strict UTF-8, each inside an otherwise valid text.
+// The edges of strict UTF-8, each inside an otherwise valid text. U+FFFF is
+// valid UTF-8 but no XML character: it decodes, and the document does not load.
 TEST(XmlDocument, Utf8Validation) {
     struct Case {
         const char* bytes;
         bool valid;
+        bool xmlChar = true;
     };
     const Case cases[] = {
         {"\x7F", true},
@@ -333,7 +361,8 @@ TEST(XmlDocument, Utf8Validation) {
         {"\xE0\xA0\x80", true},
         {"\xED\x9F\xBF", true},
         {"\xED\xA0\x80", false},
-        {"\xEF\xBF\xBF", true},
+        {"\xEF\xBF\xBD", true},
+        {"\xEF\xBF\xBF", true, false},
         {"\xEF\xBF", false},
         {"\xF0\x8F\xBF\xBF", false},
         {"\xF0\x90\x80\x80", true},
@@ -345,7 +374,7 @@ TEST(XmlDocument, Utf8Validation) {
     for (const Case& c : cases) {
         const std::string text = std::string("<a>абвгдеёжзийклмн") + c.bytes + "</a>";
         EXPECT_EQ(DecodeXmlBytes(text).has_value(), c.valid) << text;
-        EXPECT_EQ(ParseXmlBytes(text).Loaded(), c.valid) << text;
+        EXPECT_EQ(ParseXmlBytes(text).Loaded(), c.valid && c.xmlChar) << text;
     }
 }
 

@@ -58,7 +58,8 @@ void ReferenceComparePeriods(ReconciliationResult& result, Person& insured, Pers
         }
     }
     for (const auto& i : insured.joinedPeriods) {
-        if (!i->matched) result.actualPeriodsNotInNamedList.push_back(MakeUnmatchedPeriod(insured, *i));
+        if (!i->matched)
+            result.actualPeriodsNotInNamedList.push_back(MakeUnmatchedPeriod(insured, *i));
     }
     for (const auto& l : beneficiary.joinedPeriods) {
         if (!l->matched) {
@@ -74,14 +75,15 @@ std::string Describe(const ReconciliationResult& r) {
         text += "code " + x.individualBasis + "/" + x.individualPositionCode + " " + x.listBasis +
                 "/" + x.listPositionCode + " " + std::to_string(x.start) + "\n";
     }
-    for (const auto& x : r.rateMismatches) text += "rate " + x.individualRate + " " + x.listRate + "\n";
+    for (const auto& x : r.rateMismatches)
+        text += "rate " + x.individualRate + " " + x.listRate + "\n";
     for (const auto& x : r.rateAboveOneWarnings) text += "above " + x.listRate + "\n";
     for (const auto& x : r.workedTimeMismatches) {
         text += "worked " + x.individualWorked + " " + x.listWorked + "\n";
     }
-    for (const auto* list : {&r.workedMissingInIndividualDataErrors, &r.workedMissingInNamedListErrors,
-                             &r.workedMissingInIndividualDataWarnings,
-                             &r.workedMissingInNamedListWarnings}) {
+    for (const auto* list :
+         {&r.workedMissingInIndividualDataErrors, &r.workedMissingInNamedListErrors,
+          &r.workedMissingInIndividualDataWarnings, &r.workedMissingInNamedListWarnings}) {
         for (const auto& x : *list) text += "missing " + x.basis + " " + x.period + "\n";
         text += "--\n";
     }
