@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "input/discovery.h"
-#include "input/xml.h"
+#include "input/xml_load.h"
 
 int main(int argc, char** argv) {
     std::size_t elements = 0, textBytes = 0, files = 0;

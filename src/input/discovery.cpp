@@ -6,7 +6,7 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "input/xml.h"
+#include "input/xml_load.h"
 #include "records/in_order.h"
 #include "records/paths.h"
 #include "records/text.h"

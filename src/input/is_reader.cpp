@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "input/is_reader_steps.h"
+#include "input/xml_load.h"
 #include "records/codes.h"
 #include "records/failure.h"
 #include "records/paths.h"

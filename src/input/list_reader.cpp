@@ -11,6 +11,7 @@
 
 #include "input/is_reader.h"
 #include "input/list_reader_steps.h"
+#include "input/xml_load.h"
 #include "records/codes.h"
 #include "records/failure.h"
 #include "records/paths.h"

@@ -1,13 +1,11 @@
 #pragma once
-// XML document access: the few DOM operations the readers rely on, on top of
-// pugixml. Files are decoded to UTF-8 first (byte-order mark, else the
-// encoding of the XML declaration, else UTF-8). A file that does not decode,
-// is not well-formed (judged as strictly as expat judges it: xml_wellformed.h)
-// or carries a DOCTYPE does not load: its document has no root, and the first
-// query on that root throws XmlError.
+// The XML documents the readers query: the few DOM operations they rely on,
+// on top of pugixml. A document is built from text decoded to UTF-8
+// (xml_decode.h) and judged well-formed as strictly as expat judges it
+// (xml_wellformed.h); one that is not, or carries a DOCTYPE, does not load:
+// it has no root, and the first query on that root throws XmlError. Files are
+// loaded through xml_load.h.
 
-#include <filesystem>
-#include <future>
 #include <memory>
 #include <optional>
 #include <pugixml.hpp>
@@ -15,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "input/xml_decode.h"
 
 namespace veltran {
 
@@ -81,58 +81,24 @@ private:
 
 class XmlDocument {
 public:
-    // The root element; a missing node when the file did not load.
+    // The root element; a missing node when the document did not load.
     XmlNode Root() const;
     bool Loaded() const { return loaded_; }
-    // Why the file did not load; empty when it did.
+    // Why the document did not load; empty when it did.
     const std::string& LoadError() const { return error_; }
 
+    // A document that did not load, for this reason.
+    static XmlDocument NotLoaded(std::string reason);
+    // Parses decoded text, which the document takes over.
+    static XmlDocument Parse(DecodedXml text);
+
 private:
-    friend XmlDocument LoadXmlDocument(const std::filesystem::path& path);
-    friend XmlDocument ParseXmlBytes(std::string_view bytes);
     std::unique_ptr<pugi::xml_document> doc_ = std::make_unique<pugi::xml_document>();
     bool loaded_ = false;
     std::string error_;
 };
 
-// Loads a file. Never throws: a file that cannot be read, decoded or parsed
-// gives a document without a root.
-XmlDocument LoadXmlDocument(const std::filesystem::path& path);
-
-// Loads a known sequence of files one ahead of their use, on a helper thread,
-// for a reader that works through them one by one while nothing else can use
-// the second core. While it lives, LoadXmlDocument on the thread that made it
-// hands out the next file of the sequence, already loaded, when exactly that
-// file is asked for; any other file loads as usual.
-class XmlReadAhead {
-public:
-    explicit XmlReadAhead(std::vector<std::filesystem::path> paths);
-    ~XmlReadAhead();
-    XmlReadAhead(const XmlReadAhead&) = delete;
-    XmlReadAhead& operator=(const XmlReadAhead&) = delete;
-
-    // The next document of the sequence when `path` is its file; nothing otherwise.
-    std::optional<XmlDocument> Take(const std::filesystem::path& path);
-
-private:
-    void StartNext();
-
-    std::vector<std::filesystem::path> paths_;
-    std::size_t next_ = 0;  // the file being loaded ahead
-    std::future<XmlDocument> pending_;
-    XmlReadAhead* previous_;  // the one this thread had before, back in force afterwards
-};
-
-// How many times LoadXmlDocument was called in this process, from any thread.
-// Lets tests check that a run loads each input file no more often than it must.
-std::size_t XmlFilesLoaded();
-
-// The same for bytes already in memory.
+// A document of bytes in memory: decoded, judged and parsed as a file is.
 XmlDocument ParseXmlBytes(std::string_view bytes);
-
-// Decodes a document's bytes to UTF-8 by its byte-order mark, else the encoding
-// of its XML declaration, else as UTF-8. Nothing when the encoding is unknown
-// or the bytes do not decode.
-std::optional<std::string> DecodeXmlBytes(std::string_view bytes);
 
 }  // namespace veltran

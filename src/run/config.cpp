@@ -13,6 +13,7 @@
 #include "records/paths.h"
 #include "records/save_file.h"
 #include "records/text.h"
+#include "records/utf8.h"
 #include "run/ini.h"
 
 #ifdef _WIN32
@@ -29,38 +30,6 @@ namespace {
 constexpr const char* kDirectories = "Directories";
 constexpr const char* kVeltran = "Veltran";
 
-bool IsUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = 0;  // continuation bytes
-        std::uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if ((c & 0xE0) == 0xC0) {
-            n = 1, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            n = 2, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            n = 3, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        for (std::size_t k = 1; k <= n; ++k) {
-            if (i + k >= s.size()) return false;
-            const auto t = static_cast<unsigned char>(s[i + k]);
-            if ((t & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (t & 0x3F);
-        }
-        static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += n + 1;
-    }
-    return true;
-}
-
 // The file's text as UTF-8; nothing when it cannot be read.
 std::optional<std::string> ReadText(const std::filesystem::path& path) {
     std::error_code ec;
@@ -69,7 +38,7 @@ std::optional<std::string> ReadText(const std::filesystem::path& path) {
     if (!in) return std::nullopt;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
-    if (IsUtf8(bytes)) return bytes;
+    if (IsValidUtf8(bytes)) return bytes;
     std::string utf8;
     icu::UnicodeString(bytes.data(), static_cast<int32_t>(bytes.size()), "windows-1251")
         .toUTF8String(utf8);

@@ -8,7 +8,7 @@
 
 #include "input/discovery.h"
 #include "input/list_reader.h"
-#include "input/xml.h"
+#include "input/xml_load.h"
 #include "protocol/protocol.h"
 #include "protocol/protocol_text.h"
 #include "reconcile/reconcile.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "input/xml.h"
+#include "input/xml_load.h"
 #include "support/test_support.h"
 
 namespace veltran {

@@ -1,6 +1,6 @@
-#include "input/xml.h"
-
 #include <gtest/gtest.h>
+
+#include "input/xml_load.h"
 
 #if defined(__unix__)
 #include <sys/stat.h>

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "input/xml.h"
+#include "input/xml_load.h"
 #include "records/failure.h"
 #include "run/run.h"
 #include "support/test_support.h"
