@@ -1,6 +1,6 @@
 // Period comparison of one insured person with its beneficiary. Each pass
-// looks periods up by key instead of scanning the other side for each, so a
-// person with very many periods costs what the findings cost.
+// searches the other side's few periods front to back, or looks many up by
+// key, so that a person with very many periods costs what its findings cost.
 
 #include <deque>
 #include <functional>
@@ -15,6 +15,10 @@
 namespace veltran {
 
 namespace {
+
+// Up to this many periods on the named list's side a pass searches them;
+// beyond it, it indexes them. Both find the same periods in the same order.
+constexpr std::size_t kScanLimit = 24;
 
 bool SameDates(const WorkPeriod& a, const WorkPeriod& b) {
     return a.start == b.start && a.end == b.end;
@@ -68,6 +72,31 @@ PeriodKey DatesCodeAndRateOf(const WorkPeriod& p) {
 // period, which is checked in its own turn.
 void ComparePeriodByPeriod(ReconciliationResult& result, const Person& insured,
                            const Person& beneficiary, int year) {
+    auto compare = [&](const WorkPeriod& insuredPeriod, const WorkPeriod& listPeriod, bool twin) {
+        if (SameKey(insuredPeriod, listPeriod)) {
+            CheckRateShare(result, insured, insuredPeriod, listPeriod);
+            CheckWorkedTime(result, insured, insuredPeriod, listPeriod, year);
+        } else if (!twin) {
+            result.basisCodeMismatches.push_back(
+                MakeBasisCodeMismatch(insured, insuredPeriod, listPeriod));
+        }
+    };
+    if (beneficiary.periods.size() <= kScanLimit) {
+        for (const auto& insuredPeriod : insured.periods) {
+            bool twin = false;
+            for (const auto& other : beneficiary.periods) {
+                if (SameDates(*other, *insuredPeriod) && SameKey(*other, *insuredPeriod)) {
+                    twin = true;
+                    break;
+                }
+            }
+            for (const auto& listPeriod : beneficiary.periods) {
+                if (SameDates(*insuredPeriod, *listPeriod))
+                    compare(*insuredPeriod, *listPeriod, twin);
+            }
+        }
+        return;
+    }
     // The named list's periods by dates, each key to its periods in order.
     std::unordered_map<PeriodKey, std::vector<const WorkPeriod*>, PeriodKeyHash> byDates;
     std::unordered_set<PeriodKey, PeriodKeyHash> twins;
@@ -79,15 +108,8 @@ void ComparePeriodByPeriod(ReconciliationResult& result, const Person& insured,
         const auto found = byDates.find(DatesOf(*insuredPeriod));
         if (found == byDates.end()) continue;
         const bool twin = twins.count(DatesAndCodeOf(*insuredPeriod)) > 0;
-        for (const WorkPeriod* listPeriod : found->second) {
-            if (SameKey(*insuredPeriod, *listPeriod)) {
-                CheckRateShare(result, insured, *insuredPeriod, *listPeriod);
-                CheckWorkedTime(result, insured, *insuredPeriod, *listPeriod, year);
-            } else if (!twin) {
-                result.basisCodeMismatches.push_back(
-                    MakeBasisCodeMismatch(insured, *insuredPeriod, *listPeriod));
-            }
-        }
+        for (const WorkPeriod* listPeriod : found->second)
+            compare(*insuredPeriod, *listPeriod, twin);
     }
 }
 
@@ -95,6 +117,17 @@ void ComparePeriodByPeriod(ReconciliationResult& result, const Person& insured,
 // keys are unique on each side.
 void CompareBoundaries(ReconciliationResult& result, const Person& insured,
                        const Person& beneficiary) {
+    if (beneficiary.periodsByCode.size() <= kScanLimit) {
+        for (const auto& insuredEntry : insured.periodsByCode) {
+            for (const auto& listEntry : beneficiary.periodsByCode) {
+                if (SameKey(*insuredEntry, *listEntry) && !SameDates(*insuredEntry, *listEntry)) {
+                    result.boundaryMismatches.push_back(
+                        MakeBoundaryMismatch(insured, *insuredEntry, *listEntry));
+                }
+            }
+        }
+        return;
+    }
     std::unordered_map<PeriodKey, const WorkPeriod*, PeriodKeyHash> listEntryOf;
     for (const auto& listEntry : beneficiary.periodsByCode) {
         listEntryOf.emplace(PeriodKey{0, 0, listEntry->basis, listEntry->positionCode, false, 0},
@@ -115,16 +148,30 @@ void CompareActualPeriods(ReconciliationResult& result, Person& insured, Person&
     BuildPeriodsJoined(insured);
     BuildPeriodsJoined(beneficiary);
 
-    std::unordered_map<PeriodKey, std::deque<WorkPeriod*>, PeriodKeyHash> unpaired;
-    for (const auto& listEntry : beneficiary.joinedPeriods) {
-        unpaired[DatesCodeAndRateOf(*listEntry)].push_back(listEntry.get());
-    }
-    for (const auto& insuredEntry : insured.joinedPeriods) {
-        const auto found = unpaired.find(DatesCodeAndRateOf(*insuredEntry));
-        if (found == unpaired.end() || found->second.empty()) continue;
-        found->second.front()->matched = true;
-        found->second.pop_front();
-        insuredEntry->matched = true;
+    if (beneficiary.joinedPeriods.size() <= kScanLimit) {
+        for (const auto& insuredEntry : insured.joinedPeriods) {
+            for (const auto& listEntry : beneficiary.joinedPeriods) {
+                if (listEntry->matched) continue;
+                if (SameKey(*insuredEntry, *listEntry) && SameDates(*insuredEntry, *listEntry) &&
+                    RatesAgree(insuredEntry->rate, listEntry->rate)) {
+                    listEntry->matched = true;
+                    insuredEntry->matched = true;
+                    break;
+                }
+            }
+        }
+    } else {
+        std::unordered_map<PeriodKey, std::deque<WorkPeriod*>, PeriodKeyHash> unpaired;
+        for (const auto& listEntry : beneficiary.joinedPeriods) {
+            unpaired[DatesCodeAndRateOf(*listEntry)].push_back(listEntry.get());
+        }
+        for (const auto& insuredEntry : insured.joinedPeriods) {
+            const auto found = unpaired.find(DatesCodeAndRateOf(*insuredEntry));
+            if (found == unpaired.end() || found->second.empty()) continue;
+            found->second.front()->matched = true;
+            found->second.pop_front();
+            insuredEntry->matched = true;
+        }
     }
     for (const auto& insuredEntry : insured.joinedPeriods) {
         if (!insuredEntry->matched) {

@@ -130,6 +130,11 @@ Person* FindPerson(const std::string& insuranceNumber, const PersonList& persons
 
 namespace {
 
+// Up to this many periods a person's lists are searched front to back;
+// beyond it they are indexed. Both give the same entries; the search is the
+// cheaper for the few periods most persons have.
+constexpr std::size_t kScanLimit = 24;
+
 // Mixes one more hash value into a running hash of a composite key.
 std::size_t HashCombine(std::size_t seed, std::size_t value) {
     return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
@@ -154,19 +159,29 @@ struct CodeKeyHash {
 void BuildPeriodsByCode(Person& person) {
     if (person.periods.empty()) return;
     PeriodList& byCode = person.periodsByCode;
-    // Keys are unique in the target, so at most one entry matches.
+    // Keys are unique in the target, so at most one entry matches. A few
+    // periods are searched; many are looked up.
     std::unordered_map<CodeKey, WorkPeriod*, CodeKeyHash> entryOf;
+    const bool indexed = person.periods.size() > kScanLimit;
     for (const auto& period : person.periods) {
         const WorkPeriod& p = *period;
-        if (auto found = entryOf.find(CodeKey{p.basis, p.positionCode}); found != entryOf.end()) {
-            WorkPeriod& e = *found->second;
-            if (e.start > p.start) e.start = p.start;
-            if (e.end < p.end) e.end = p.end;
+        WorkPeriod* entry = nullptr;
+        if (indexed) {
+            auto found = entryOf.find(CodeKey{p.basis, p.positionCode});
+            if (found != entryOf.end()) entry = found->second;
+        } else {
+            for (const auto& e : byCode) {
+                if (e->basis == p.basis && e->positionCode == p.positionCode) entry = e.get();
+            }
+        }
+        if (entry) {
+            if (entry->start > p.start) entry->start = p.start;
+            if (entry->end < p.end) entry->end = p.end;
             continue;
         }
         byCode.push_back(CopyPeriod(p));
         const WorkPeriod& added = *byCode.back();
-        entryOf.emplace(CodeKey{added.basis, added.positionCode}, byCode.back().get());
+        if (indexed) entryOf.emplace(CodeKey{added.basis, added.positionCode}, byCode.back().get());
     }
 }
 
@@ -271,25 +286,53 @@ struct DatesKeyHash {
     }
 };
 
-}  // namespace
+// Periods that may join end to start: same basis and code, rates of one
+// kind, both or neither with an actually-worked block.
+bool SameKind(const WorkPeriod& e, const WorkPeriod& p) {
+    if (e.basis != p.basis || e.positionCode != p.positionCode) return false;
+    if (!RatesAgree(p.rate, e.rate)) return false;
+    return HasWorkedTime(e) == HasWorkedTime(p);
+}
 
-void BuildPeriodsJoined(Person& person) {
-    if (person.periods.empty()) return;
-    // Stable, so periods starting on one day keep their reading order, which
-    // decides which of them join.
-    std::stable_sort(
-        person.periods.begin(), person.periods.end(),
-        [](const std::unique_ptr<WorkPeriod>& a, const std::unique_ptr<WorkPeriod>& b) {
-            return ComparePeriodsByStart(*a, *b) < 0;
-        });
+void Join(WorkPeriod& e, const WorkPeriod& p, bool atStart) {
+    if (atStart) {
+        e.start = p.start;
+    } else {
+        e.end = p.end;
+    }
+    if (e.rate > 1.0) e.rate = 1.0;
+    e.workedMonths = SaturatedSum(e.workedMonths, p.workedMonths);  // counts from the input
+    e.workedDays = SaturatedSum(e.workedDays, p.workedDays);
+}
 
-    // Phase 1: each period joins the first entry of its kind that it touches
-    // (the entry starting the day after it ends, or ending the day before it
-    // starts); else it starts an entry of its own. The index finds that first
-    // entry without a scan; an entry's days and kind change as it grows.
-    PeriodList joined;
+// Each period joins the first entry of its kind that it touches (the entry
+// starting the day after it ends, or ending the day before it starts); else
+// it starts an entry of its own.
+void JoinBySearch(const PeriodList& periods, PeriodList& joined) {
+    for (const auto& period : periods) {
+        const WorkPeriod& p = *period;
+        bool done = false;
+        for (const auto& e : joined) {
+            if (!SameKind(*e, p)) continue;
+            if (e->start - p.end == 1) {
+                Join(*e, p, true);
+            } else if (p.start - e->end == 1) {
+                Join(*e, p, false);
+            } else {
+                continue;
+            }
+            done = true;
+            break;
+        }
+        if (!done) joined.push_back(CopyPeriod(p));
+    }
+}
+
+// The same through an index that finds that first entry without a scan; an
+// entry's days and kind change as it grows.
+void JoinByIndex(const PeriodList& periods, PeriodList& joined) {
     JoinIndex index;
-    for (const auto& period : person.periods) {
+    for (const auto& period : periods) {
         const WorkPeriod& p = *period;
         const JoinKind kind = KindOf(p);
         const std::optional<std::size_t> before = index.FirstStartingOn(kind, p.end + 1);
@@ -303,33 +346,62 @@ void BuildPeriodsJoined(Person& person) {
         const std::size_t at = before && (!after || *before <= *after) ? *before : *after;
         WorkPeriod& e = *joined[at];
         index.Remove(at, e);
-        if (before && at == *before) {
-            e.start = p.start;
-        } else {
-            e.end = p.end;
-        }
-        if (e.rate > 1.0) e.rate = 1.0;
-        e.workedMonths = SaturatedSum(e.workedMonths, p.workedMonths);  // counts from the input
-        e.workedDays = SaturatedSum(e.workedDays, p.workedDays);
+        Join(e, p, before && at == *before);
         index.Add(at, e);
+    }
+}
+
+}  // namespace
+
+void BuildPeriodsJoined(Person& person) {
+    if (person.periods.empty()) return;
+    // Stable, so periods starting on one day keep their reading order, which
+    // decides which of them join.
+    std::stable_sort(
+        person.periods.begin(), person.periods.end(),
+        [](const std::unique_ptr<WorkPeriod>& a, const std::unique_ptr<WorkPeriod>& b) {
+            return ComparePeriodsByStart(*a, *b) < 0;
+        });
+
+    // Phase 1: periods that touch end to start are joined.
+    PeriodList joined;
+    if (person.periods.size() <= kScanLimit) {
+        JoinBySearch(person.periods, joined);
+    } else {
+        JoinByIndex(person.periods, joined);
     }
 
     // Phase 2: entries of identical dates are combined by adding their rates.
     PeriodList& target = person.joinedPeriods;
+    const bool indexed = joined.size() > kScanLimit;
     std::unordered_map<DatesKey, WorkPeriod*, DatesKeyHash> entryOf;
     for (const auto& entry : joined) {
         const WorkPeriod& p = *entry;
         const DatesKey key{CodeKey{p.basis, p.positionCode}, p.start, p.end};
-        if (auto found = entryOf.find(key); found != entryOf.end()) {
-            WorkPeriod& e = *found->second;
-            e.rate += p.rate;
-            if (e.rate > 1.0) e.rate = 1.0;
+        WorkPeriod* same = nullptr;
+        if (indexed) {
+            if (auto found = entryOf.find(key); found != entryOf.end()) same = found->second;
+        } else {
+            for (const auto& e : target) {
+                if (e->basis == p.basis && e->positionCode == p.positionCode &&
+                    e->start == p.start && e->end == p.end) {
+                    same = e.get();
+                    break;
+                }
+            }
+        }
+        if (same) {
+            same->rate += p.rate;
+            if (same->rate > 1.0) same->rate = 1.0;
             continue;
         }
         target.push_back(CopyPeriod(p));
         const WorkPeriod& added = *target.back();
-        entryOf.emplace(DatesKey{CodeKey{added.basis, added.positionCode}, added.start, added.end},
-                        target.back().get());
+        if (indexed) {
+            entryOf.emplace(
+                DatesKey{CodeKey{added.basis, added.positionCode}, added.start, added.end},
+                target.back().get());
+        }
     }
 }
 

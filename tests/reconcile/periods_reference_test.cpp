@@ -126,8 +126,10 @@ TEST(PeriodComparisonAgainstTheRule, FindsWhatAFrontToBackSearchFindsInItsOrder)
         const int year = random() % 2 == 0 ? 2009 : 2010;
         Person insured, beneficiary;
         insured.insuranceNumber = beneficiary.insuranceNumber = "001-001-001 01";
-        AddRandomPeriods(random, insured, 1 + static_cast<int>(random() % 12));
-        AddRandomPeriods(random, beneficiary, 1 + static_cast<int>(random() % 12));
+        // Few periods are searched, many indexed: both sides of that line.
+        const int many = round % 2 == 0 ? 12 : 60;
+        AddRandomPeriods(random, insured, 1 + static_cast<int>(random() % many));
+        AddRandomPeriods(random, beneficiary, 1 + static_cast<int>(random() % many));
         Person insuredCopy, beneficiaryCopy;
         for (const auto& p : insured.periods) insuredCopy.periods.push_back(CopyPeriod(*p));
         for (const auto& p : beneficiary.periods) beneficiaryCopy.periods.push_back(CopyPeriod(*p));

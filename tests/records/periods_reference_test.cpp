@@ -124,7 +124,8 @@ Person RandomPerson(std::mt19937& random, int count) {
 TEST(PeriodsAgainstTheRule, ByCodeAndJoinedAsAFrontToBackSearchGivesThem) {
     std::mt19937 random(20101231);
     for (int round = 0; round < 3000; ++round) {
-        Person person = RandomPerson(random, 1 + static_cast<int>(random() % 30));
+        // Few periods are searched, many indexed: both sides of that line.
+        Person person = RandomPerson(random, 1 + static_cast<int>(random() % 60));
         const PeriodList byCode = ReferenceByCode(person.periods);
         BuildPeriodsByCode(person);
         ASSERT_EQ(Describe(person.periodsByCode), Describe(byCode)) << "round " << round;
