@@ -431,75 +431,119 @@ struct Taken {
     std::unordered_map<std::string, Person*> byNumber;
 };
 
-void ReadRecord(Enterprise& enterprise, Taken& taken, const XmlNode& record,
-                const std::string& label, RecordPlace& place) {
-    std::string numberText = RequiredText(record, "НомерВпачке", "НомерВпачке", place);
-    place.record += ", НомерВпачке " + numberText;
-
-    std::string number = RequiredText(record, "СтраховойНомер", "СтраховойНомер", place);
-    std::optional<std::string> normal = NormalInsuranceNumber(number);
-    if (!normal) FailValue(place, "СтраховойНомер", number, "короче 12 символов");
-    number = std::move(*normal);
-
-    XmlNode shortName = record.Child("ФИО");
-    if (!shortName) FailMissing(place, "ФИО");
-    std::string surname = RequiredText(shortName, "Фамилия", "ФИО/Фамилия", place);
-    std::string firstName = RequiredText(shortName, "Имя", "ФИО/Имя", place);
-    if (firstName.empty()) FailValue(place, "ФИО/Имя", firstName, "пусто");
-    std::string patronymic;
-    if (XmlNode node = shortName.Child("Отчество")) patronymic = node.Text();
-
-    if (auto found = taken.byNumber.find(number); found != taken.byNumber.end()) {
-        enterprise.repeatedNumbers.push_back(
-            MakeRepeatedNumber(*found->second, label, numberText, surname, firstName, patronymic));
-        return;
+// The failure of a reading step, as it would reach the caller.
+ReadFailure FailureOf(const RecordPlace& place) {
+    try {
+        throw;
+    } catch (const XmlError& error) {
+        return {Where(place) + ": " + error.what()};
+    } catch (const std::exception& error) {
+        return {error.what()};
     }
-
-    auto person = std::make_unique<Person>();
-    person->surname = UpperRu(surname);
-    person->firstName = UpperRu(firstName);
-    person->patronymic = UpperRu(patronymic);
-    person->insuranceNumber = number;
-    person->packLabel = label;
-    person->numberInPack = ToInt(numberText, "НомерВпачке", place);
-
-    std::optional<HoursWarning> warning28;
-    ReadRecordPeriods(*person, record, enterprise.additionalInfoWarnings, warning28, place);
-    if (warning28) enterprise.hoursWarnings.push_back(std::move(*warning28));
-    if (person->periods.empty()) return;  // no work period: not an insured person of the List
-
-    taken.byNumber.emplace(person->insuranceNumber, person.get());
-    taken.persons.push_back(std::move(person));
 }
 
-void ReadIsFile(Enterprise& enterprise, Taken& taken, const std::string& path, int year) {
-    RecordPlace place{path, {}};
-    XmlDocument document = LoadXmlDocument(PathFromUtf8(path));
-    if (!document.Loaded()) {
-        throw RunFailure("Файл " + path + " не читается: " + document.LoadError());
-    }
-    XmlNode root = document.Root();
+// One record of the year: what does not depend on the records before it.
+RecordContent ReadRecordContent(const XmlNode& record, const std::string& label,
+                                RecordPlace& place) {
+    RecordContent r;
     try {
-        std::string label = PackLabel(root, place);
+        r.numberText = RequiredText(record, "НомерВпачке", "НомерВпачке", place);
+        place.record += ", НомерВпачке " + r.numberText;
+
+        const std::string written = RequiredText(record, "СтраховойНомер", "СтраховойНомер", place);
+        std::optional<std::string> normal = NormalInsuranceNumber(written);
+        if (!normal) FailValue(place, "СтраховойНомер", written, "короче 12 символов");
+        r.insuranceNumber = std::move(*normal);
+
+        XmlNode name = record.Child("ФИО");
+        if (!name) FailMissing(place, "ФИО");
+        r.surname = RequiredText(name, "Фамилия", "ФИО/Фамилия", place);
+        r.firstName = RequiredText(name, "Имя", "ФИО/Имя", place);
+        if (r.firstName.empty()) FailValue(place, "ФИО/Имя", r.firstName, "пусто");
+        if (XmlNode node = name.Child("Отчество")) r.patronymic = node.Text();
+    } catch (...) {
+        r.headerFailure = FailureOf(place);
+        return r;
+    }
+    try {
+        auto person = std::make_unique<Person>();
+        person->surname = UpperRu(r.surname);
+        person->firstName = UpperRu(r.firstName);
+        person->patronymic = UpperRu(r.patronymic);
+        person->insuranceNumber = r.insuranceNumber;
+        person->packLabel = label;
+        person->numberInPack = ToInt(r.numberText, "НомерВпачке", place);
+        std::vector<AdditionalInfoWarning> warnings;
+        ReadRecordPeriods(*person, record, warnings, r.hours, place);
+        if (!warnings.empty()) r.additionalInfo = std::move(warnings.front());
+        r.person = std::move(person);
+    } catch (...) {
+        r.bodyFailure = FailureOf(place);
+        r.hours.reset();
+    }
+    return r;
+}
+
+// A record whose number an earlier record of the enterprise took counts only
+// as a repeated number; any other counts whole, and raises the failure it met.
+void MergeRecord(Enterprise& enterprise, Taken& taken, RecordContent& r, const std::string& label) {
+    if (r.headerFailure) Raise(*r.headerFailure);
+    if (auto found = taken.byNumber.find(r.insuranceNumber); found != taken.byNumber.end()) {
+        enterprise.repeatedNumbers.push_back(MakeRepeatedNumber(
+            *found->second, label, r.numberText, r.surname, r.firstName, r.patronymic));
+        return;
+    }
+    if (r.bodyFailure) Raise(*r.bodyFailure);
+    if (r.additionalInfo) enterprise.additionalInfoWarnings.push_back(std::move(*r.additionalInfo));
+    if (r.hours) enterprise.hoursWarnings.push_back(std::move(*r.hours));
+    if (r.person->periods.empty()) return;  // no work period: not an insured person of the List
+    taken.byNumber.emplace(r.person->insuranceNumber, r.person.get());
+    taken.persons.push_back(std::move(r.person));
+}
+
+void MergeIsFile(Enterprise& enterprise, Taken& taken, IsFileContent& content) {
+    for (RecordContent& record : content.records) {
+        MergeRecord(enterprise, taken, record, content.packLabel);
+    }
+    if (content.failure) Raise(*content.failure);
+}
+
+}  // namespace
+
+IsFileContent ReadIsFileContent(const XmlDocument& document, const std::string& path, int year) {
+    IsFileContent content;
+    RecordPlace place{path, {}};
+    if (!document.Loaded()) {
+        content.failure = ReadFailure{"Файл " + path + " не читается: " + document.LoadError()};
+        return content;
+    }
+    try {
+        const XmlNode root = document.Root();
+        content.packLabel = PackLabel(root, place);
         std::size_t position = 0;
         for (const XmlNode& record : root.Descendants("ИС_СЗВ-4-1")) {
             ++position;
             place.record = "ИС_СЗВ-4-1 №" + std::to_string(position);
             if (!IsOfYear(record, year)) continue;
-            ReadRecord(enterprise, taken, record, label, place);
+            content.records.push_back(ReadRecordContent(record, content.packLabel, place));
+            // Reading stops at such a record whatever came before it.
+            if (content.records.back().headerFailure) return content;
         }
-    } catch (const XmlError& error) {
-        throw RunFailure(Where(place) + ": " + error.what());
+    } catch (...) {
+        content.failure = FailureOf(place);
     }
+    return content;
 }
 
-}  // namespace
-
-void ReadIndividualData(Enterprise& enterprise, int year) {
+void ReadIndividualData(Enterprise& enterprise, int year, FileContents* contents) {
     enterprise.insuredPersons.clear();
     Taken taken{enterprise.insuredPersons, {}};
-    for (const std::string& path : enterprise.individualDataFiles)
-        ReadIsFile(enterprise, taken, path, year);
+    for (const std::string& path : enterprise.individualDataFiles) {
+        std::optional<IsFileContent> content;
+        if (contents) content = contents->TakeIndividualData(path);
+        if (!content) content = ReadIsFileContent(LoadXmlDocument(PathFromUtf8(path)), path, year);
+        MergeIsFile(enterprise, taken, *content);
+    }
 }
 
 void ReadRecordPeriods(Person& person, const XmlNode& record,

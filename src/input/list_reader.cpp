@@ -401,37 +401,98 @@ void ReadEnterprise(Enterprise& enterprise, EnterpriseIndex& index, const XmlNod
     }
 }
 
-// Every "Предприятие" of the chosen file with the enterprise's number, in
-// document order, whichever "Перечень" it stands in.
-void ReadList(Enterprise& enterprise, int year) {
-    const std::string& file = enterprise.listFile;
-    const ListPlace place{file, {}};
-    XmlDocument document = LoadXmlDocument(PathFromUtf8(file));
-    if (!document.Loaded()) {
-        throw RunFailure("Файл Перечня " + file + " не загружается: " + document.LoadError());
-    }
-    EnterpriseIndex index = IndexOf(enterprise);
+// The failure of a reading step, as it would reach the caller.
+ReadFailure FailureOf(const ListPlace& place) {
     try {
-        std::size_t number = 0;
-        for (const XmlNode& enterpriseNode : document.Root().Descendants("Предприятие")) {
-            const ListPlace here = place.Inside("Предприятие", ++number);
-            std::optional<std::string> regNum = enterpriseNode.Attribute("РегНомер");
-            if (!regNum) FailMissing(here, AttributeItem("РегНомер"));
-            if (*regNum != enterprise.registrationNumber) continue;
-            ReadEnterprise(enterprise, index, enterpriseNode, year, here);
-        }
+        throw;
     } catch (const XmlError& error) {
-        throw RunFailure(Where(place) + ": " + error.what());
+        return {Where(place) + ": " + error.what()};
+    } catch (const std::exception& error) {
+        return {error.what()};
     }
+}
+
+void MergeList(Enterprise& enterprise, ListContent& content) {
+    for (Message& message : content.messages) enterprise.messages.push_back(std::move(message));
+    for (auto& position : content.positions) enterprise.positions.push_back(std::move(position));
+    for (auto& person : content.beneficiaries)
+        enterprise.beneficiaries.push_back(std::move(person));
+    enterprise.heatingDays += content.heatingDays;
+    enterprise.navigationDays += content.navigationDays;
+    if (content.failure) Raise(*content.failure);
 }
 
 }  // namespace
 
-void ReadEnterprises(EnterpriseList& enterprises, int year) {
+ListFileIndex::ListFileIndex(const XmlDocument& document) {
+    if (!document.Loaded()) return;
+    std::size_t number = 0;
+    for (const XmlNode& element : document.Root().Descendants("Предприятие")) {
+        ++number;
+        std::optional<std::string> regNum = element.Attribute("РегНомер");
+        if (!regNum) {
+            if (firstWithoutNumber_ == 0) firstWithoutNumber_ = number;
+            continue;
+        }
+        byNumber_[*regNum].push_back({number, element});
+    }
+}
+
+const std::vector<ListFileIndex::Element>& ListFileIndex::Of(const std::string& regNum) const {
+    static const std::vector<Element> none;
+    auto found = byNumber_.find(regNum);
+    return found == byNumber_.end() ? none : found->second;
+}
+
+// Every "Предприятие" of the file with the number, in document order,
+// whichever "Перечень" it stands in; reading meets them in document order and
+// fails at the first element without a number, wherever it stands.
+ListContent ReadListContent(const XmlDocument& document, const std::string& file,
+                            const std::string& regNum, int year, const ListFileIndex& index) {
+    ListContent content;
+    if (!document.Loaded()) {
+        content.failure =
+            ReadFailure{"Файл Перечня " + file + " не загружается: " + document.LoadError()};
+        return content;
+    }
+    // Read into an enterprise of its own: the List is the first thing read
+    // into an enterprise, so it starts as empty as this one.
+    Enterprise read;
+    read.registrationNumber = regNum;
+    EnterpriseIndex lookups;
+    const ListPlace place{file, {}};
+    try {
+        const std::size_t stop = index.FirstWithoutNumber();
+        for (const ListFileIndex::Element& element : index.Of(regNum)) {
+            if (stop != 0 && element.number > stop) break;
+            ReadEnterprise(read, lookups, element.node, year,
+                           place.Inside("Предприятие", element.number));
+        }
+        if (stop != 0) FailMissing(place.Inside("Предприятие", stop), AttributeItem("РегНомер"));
+    } catch (...) {
+        content.failure = FailureOf(place);
+    }
+    content.positions = std::move(read.positions);
+    content.beneficiaries = std::move(read.beneficiaries);
+    content.messages = std::move(read.messages);
+    content.heatingDays = read.heatingDays;
+    content.navigationDays = read.navigationDays;
+    return content;
+}
+
+void ReadEnterprises(EnterpriseList& enterprises, int year, FileContents* contents) {
     for (auto& enterprise : enterprises) {
         if (enterprise->listFile.empty()) continue;  // no List: nothing of it is read
-        ReadList(*enterprise, year);
-        ReadIndividualData(*enterprise, year);
+        const std::string& file = enterprise->listFile;
+        std::optional<ListContent> content;
+        if (contents) content = contents->TakeList(file, enterprise->registrationNumber);
+        if (!content) {
+            const XmlDocument document = LoadXmlDocument(PathFromUtf8(file));
+            content = ReadListContent(document, file, enterprise->registrationNumber, year,
+                                      ListFileIndex(document));
+        }
+        MergeList(*enterprise, *content);
+        ReadIndividualData(*enterprise, year, contents);
     }
 }
 

@@ -1,0 +1,272 @@
+#include "input/file_contents.h"
+
+#include <utility>
+
+#include "records/binary.h"
+#include "records/failure.h"
+
+namespace veltran {
+
+void Raise(const ReadFailure& failure) {
+    throw RunFailure(failure.message);
+}
+
+namespace {
+
+void Write(BinaryWriter& out, const std::optional<ReadFailure>& failure) {
+    out.Bool(failure.has_value());
+    if (failure) out.Text(failure->message);
+}
+
+std::optional<ReadFailure> ReadFailureFrom(BinaryReader& in) {
+    if (!in.Bool()) return std::nullopt;
+    return ReadFailure{in.Text()};
+}
+
+void Write(BinaryWriter& out, const WorkPeriod& p) {
+    out.Text(p.profession);
+    out.Double(p.start);
+    out.Double(p.end);
+    out.Text(p.basis);
+    out.Text(p.positionCode);
+    out.Double(p.rate);
+    out.Double(p.weightedDays);
+    out.Signed(p.workedMonths);
+    out.Signed(p.workedDays);
+}
+
+std::unique_ptr<WorkPeriod> ReadPeriod(BinaryReader& in) {
+    auto p = std::make_unique<WorkPeriod>();
+    p->profession = in.Text();
+    p->start = in.Double();
+    p->end = in.Double();
+    p->basis = in.Text();
+    p->positionCode = in.Text();
+    p->rate = in.Double();
+    p->weightedDays = in.Double();
+    p->workedMonths = static_cast<std::int32_t>(in.Signed());
+    p->workedDays = static_cast<std::int32_t>(in.Signed());
+    return p;
+}
+
+// A person as read: its pack label is the file's, written once there.
+void Write(BinaryWriter& out, const Person& person) {
+    out.Text(person.surname);
+    out.Text(person.firstName);
+    out.Text(person.patronymic);
+    out.Text(person.insuranceNumber);
+    out.Signed(person.numberInPack);
+    out.Unsigned(person.periods.size());
+    for (const auto& period : person.periods) Write(out, *period);
+}
+
+std::unique_ptr<Person> ReadPerson(BinaryReader& in, const std::string& packLabel) {
+    auto person = std::make_unique<Person>();
+    person->surname = in.Text();
+    person->firstName = in.Text();
+    person->patronymic = in.Text();
+    person->insuranceNumber = in.Text();
+    person->packLabel = packLabel;
+    person->numberInPack = static_cast<std::int32_t>(in.Signed());
+    const std::uint64_t periods = in.Unsigned();
+    person->periods.reserve(periods);
+    for (std::uint64_t i = 0; i < periods; ++i) person->periods.push_back(ReadPeriod(in));
+    return person;
+}
+
+void Write(BinaryWriter& out, const AdditionalInfoWarning& w) {
+    for (const std::string* text :
+         {&w.packLabel, &w.numberInPack, &w.shortName, &w.children, &w.maternity, &w.seasonal,
+          &w.unpaidLeave, &w.penal, &w.periodsWithoutCode, &w.insuranceNumber}) {
+        out.Text(*text);
+    }
+}
+
+AdditionalInfoWarning ReadAdditionalInfo(BinaryReader& in) {
+    AdditionalInfoWarning w;
+    for (std::string* text :
+         {&w.packLabel, &w.numberInPack, &w.shortName, &w.children, &w.maternity, &w.seasonal,
+          &w.unpaidLeave, &w.penal, &w.periodsWithoutCode, &w.insuranceNumber}) {
+        *text = in.Text();
+    }
+    return w;
+}
+
+void Write(BinaryWriter& out, const HoursWarning& w) {
+    out.Text(w.packLabel);
+    out.Text(w.shortName);
+    out.Signed(w.numberInPack);
+    out.Text(w.insuranceNumber);
+    out.Unsigned(w.periods.size());
+    for (const HoursPeriod& p : w.periods) {
+        out.Double(p.start);
+        out.Double(p.end);
+        out.Text(p.hours);
+        out.Text(p.minutes);
+    }
+}
+
+HoursWarning ReadHours(BinaryReader& in) {
+    HoursWarning w;
+    w.packLabel = in.Text();
+    w.shortName = in.Text();
+    w.numberInPack = static_cast<std::int32_t>(in.Signed());
+    w.insuranceNumber = in.Text();
+    const std::uint64_t periods = in.Unsigned();
+    for (std::uint64_t i = 0; i < periods; ++i) {
+        HoursPeriod p;
+        p.start = in.Double();
+        p.end = in.Double();
+        p.hours = in.Text();
+        p.minutes = in.Text();
+        w.periods.push_back(std::move(p));
+    }
+    return w;
+}
+
+// One key for a kind, a path and a number, whatever characters they hold.
+std::string Key(std::string_view kind, const std::string& path, const std::string& regNum) {
+    return std::string(kind) + ":" + std::to_string(path.size()) + ":" + path + regNum;
+}
+
+}  // namespace
+
+std::string Serialize(const IsFileContent& content) {
+    BinaryWriter out;
+    out.Text(content.packLabel);
+    out.Unsigned(content.records.size());
+    for (const RecordContent& r : content.records) {
+        Write(out, r.headerFailure);
+        if (r.headerFailure) continue;
+        out.Text(r.numberText);
+        out.Text(r.insuranceNumber);
+        out.Text(r.surname);
+        out.Text(r.firstName);
+        out.Text(r.patronymic);
+        Write(out, r.bodyFailure);
+        if (r.bodyFailure) continue;
+        Write(out, *r.person);
+        out.Bool(r.additionalInfo.has_value());
+        if (r.additionalInfo) Write(out, *r.additionalInfo);
+        out.Bool(r.hours.has_value());
+        if (r.hours) Write(out, *r.hours);
+    }
+    Write(out, content.failure);
+    return out.TakeBytes();
+}
+
+IsFileContent DeserializeIsFile(std::string_view bytes) {
+    BinaryReader in(bytes);
+    IsFileContent content;
+    content.packLabel = in.Text();
+    const std::uint64_t records = in.Unsigned();
+    content.records.reserve(records);
+    for (std::uint64_t i = 0; i < records; ++i) {
+        RecordContent& r = content.records.emplace_back();
+        r.headerFailure = ReadFailureFrom(in);
+        if (r.headerFailure) continue;
+        r.numberText = in.Text();
+        r.insuranceNumber = in.Text();
+        r.surname = in.Text();
+        r.firstName = in.Text();
+        r.patronymic = in.Text();
+        r.bodyFailure = ReadFailureFrom(in);
+        if (r.bodyFailure) continue;
+        r.person = ReadPerson(in, content.packLabel);
+        if (in.Bool()) r.additionalInfo = ReadAdditionalInfo(in);
+        if (in.Bool()) r.hours = ReadHours(in);
+    }
+    content.failure = ReadFailureFrom(in);
+    return content;
+}
+
+std::string Serialize(const ListContent& content) {
+    BinaryWriter out;
+    out.Unsigned(content.positions.size());
+    for (const auto& position : content.positions) {
+        out.Text(position->profession);
+        out.Double(position->staffingDays);
+        out.Text(position->basis);
+        out.Text(position->positionCode);
+        out.Double(position->staffCount);
+    }
+    out.Unsigned(content.beneficiaries.size());
+    for (const auto& person : content.beneficiaries) Write(out, *person);
+    out.Unsigned(content.messages.size());
+    for (const Message& message : content.messages) {
+        out.Bool(message.level == MessageLevel::Error);
+        out.Text(message.text);
+    }
+    out.Double(content.heatingDays);
+    out.Double(content.navigationDays);
+    Write(out, content.failure);
+    return out.TakeBytes();
+}
+
+ListContent DeserializeList(std::string_view bytes) {
+    BinaryReader in(bytes);
+    ListContent content;
+    const std::uint64_t positions = in.Unsigned();
+    for (std::uint64_t i = 0; i < positions; ++i) {
+        auto position = std::make_unique<StaffingPosition>();
+        position->profession = in.Text();
+        position->staffingDays = in.Double();
+        position->basis = in.Text();
+        position->positionCode = in.Text();
+        position->staffCount = in.Double();
+        content.positions.push_back(std::move(position));
+    }
+    const std::uint64_t beneficiaries = in.Unsigned();
+    for (std::uint64_t i = 0; i < beneficiaries; ++i) {
+        content.beneficiaries.push_back(ReadPerson(in, {}));
+    }
+    const std::uint64_t messages = in.Unsigned();
+    for (std::uint64_t i = 0; i < messages; ++i) {
+        const MessageLevel level = in.Bool() ? MessageLevel::Error : MessageLevel::Warning;
+        content.messages.push_back({level, in.Text()});
+    }
+    content.heatingDays = in.Double();
+    content.navigationDays = in.Double();
+    content.failure = ReadFailureFrom(in);
+    return content;
+}
+
+void FileContents::PutIndividualData(const std::string& path, const std::string& bytes) {
+    const ContentStore::Handle handle = store_.Put(bytes);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    handles_[Key("is", path, {})] = handle;
+}
+
+std::optional<IsFileContent> FileContents::TakeIndividualData(const std::string& path) {
+    std::optional<std::string> bytes = Take(Key("is", path, {}));
+    if (!bytes) return std::nullopt;
+    return DeserializeIsFile(*bytes);
+}
+
+void FileContents::PutList(const std::string& path, const std::string& regNum,
+                           const std::string& bytes) {
+    const ContentStore::Handle handle = store_.Put(bytes);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    handles_[Key("list", path, regNum)] = handle;
+}
+
+std::optional<ListContent> FileContents::TakeList(const std::string& path,
+                                                  const std::string& regNum) {
+    std::optional<std::string> bytes = Take(Key("list", path, regNum));
+    if (!bytes) return std::nullopt;
+    return DeserializeList(*bytes);
+}
+
+std::optional<std::string> FileContents::Take(const std::string& key) {
+    ContentStore::Handle handle;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        auto found = handles_.find(key);
+        if (found == handles_.end()) return std::nullopt;
+        handle = found->second;
+        handles_.erase(found);
+    }
+    return store_.Get(handle);
+}
+
+}  // namespace veltran

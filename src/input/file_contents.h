@@ -1,0 +1,88 @@
+#pragma once
+// What the readers take from the input files, read when discovery parses each
+// file (the one time it is parsed) and kept until its enterprise is read:
+// records, not documents, and in memory only up to a budget (see
+// ContentStore). Reading a file's content and then merging it into its
+// enterprise gives exactly what reading the file then would have: a failure
+// found early is kept and raised where the reading would have raised it.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "records/content_store.h"
+#include "records/records.h"
+
+namespace veltran {
+
+// A failure found while reading: raised (as RunFailure) where reading the
+// file would have raised it.
+struct ReadFailure {
+    std::string message;
+};
+[[noreturn]] void Raise(const ReadFailure& failure);
+
+// One "ИС_СЗВ-4-1" record of the reporting year, as far as it can be read
+// without the records before it: whether its insurance number was taken by
+// an earlier record of the enterprise decides what of it counts.
+struct RecordContent {
+    // In the record's number, number in its pack or name: raised wherever the
+    // record is met.
+    std::optional<ReadFailure> headerFailure;
+    std::string numberText;       // НомерВпачке as written
+    std::string insuranceNumber;  // in the one form of both sides
+    std::string surname;          // as written
+    std::string firstName;
+    std::string patronymic;
+    // In the rest of the record: raised unless the number was taken before.
+    std::optional<ReadFailure> bodyFailure;
+    std::unique_ptr<Person> person;  // with its periods, when the record read
+    std::optional<AdditionalInfoWarning> additionalInfo;
+    std::optional<HoursWarning> hours;
+};
+
+// One individual-data file.
+struct IsFileContent {
+    std::string packLabel;
+    std::vector<RecordContent> records;
+    std::optional<ReadFailure> failure;  // after the records
+};
+
+// The part of one List file that one registration number reads.
+struct ListContent {
+    std::vector<std::unique_ptr<StaffingPosition>> positions;
+    PersonList beneficiaries;
+    std::vector<Message> messages;
+    double heatingDays = 0;
+    double navigationDays = 0;
+    std::optional<ReadFailure> failure;  // after what was read
+};
+
+std::string Serialize(const IsFileContent& content);
+IsFileContent DeserializeIsFile(std::string_view bytes);
+std::string Serialize(const ListContent& content);
+ListContent DeserializeList(std::string_view bytes);
+
+// The contents of one run's files, by path (and registration number for a
+// List). Safe to use from several threads.
+class FileContents {
+public:
+    explicit FileContents(std::size_t memoryBudget = ContentStore::kDefaultBudget)
+        : store_(memoryBudget) {}
+
+    void PutIndividualData(const std::string& path, const std::string& bytes);
+    std::optional<IsFileContent> TakeIndividualData(const std::string& path);
+    void PutList(const std::string& path, const std::string& regNum, const std::string& bytes);
+    std::optional<ListContent> TakeList(const std::string& path, const std::string& regNum);
+
+private:
+    std::optional<std::string> Take(const std::string& key);
+
+    ContentStore store_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, ContentStore::Handle> handles_;
+};
+
+}  // namespace veltran

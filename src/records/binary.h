@@ -1,0 +1,47 @@
+#pragma once
+// A compact binary form for records put aside during a run: numbers as
+// variable-length integers, floating-point values bit for bit, texts with
+// their length. Read back by the same program that wrote them.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace veltran {
+
+class BinaryWriter {
+public:
+    void Unsigned(std::uint64_t value);
+    void Signed(std::int64_t value);
+    void Bool(bool value) { Unsigned(value ? 1 : 0); }
+    // Every bit, so that a value reads back exactly (-0.0 and NaN included).
+    void Double(double value);
+    void Text(std::string_view text);
+
+    const std::string& Bytes() const { return bytes_; }
+    std::string TakeBytes() { return std::move(bytes_); }
+
+private:
+    std::string bytes_;
+};
+
+// Reading past the end or a malformed number throws std::runtime_error: the
+// bytes were damaged after they were written.
+class BinaryReader {
+public:
+    explicit BinaryReader(std::string_view bytes) : bytes_(bytes) {}
+
+    std::uint64_t Unsigned();
+    std::int64_t Signed();
+    bool Bool() { return Unsigned() != 0; }
+    double Double();
+    std::string Text();
+    bool AtEnd() const { return pos_ == bytes_.size(); }
+
+private:
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace veltran

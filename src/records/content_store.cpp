@@ -1,0 +1,78 @@
+#include "records/content_store.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+
+#include "records/system_error.h"
+
+namespace veltran {
+
+namespace {
+
+// Memory is kept in pieces of this size, so that growth never copies.
+constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+bool Seek(std::FILE* file, std::uint64_t offset) {
+#ifdef _WIN32
+    return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
+#else
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+}  // namespace
+
+ContentStore::ContentStore(std::size_t memoryBudget) : budget_(memoryBudget) {}
+
+ContentStore::~ContentStore() {
+    if (file_) std::fclose(file_);
+}
+
+ContentStore::Handle ContentStore::Put(std::string_view bytes) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (inMemory_ + bytes.size() > budget_ && !fileFailed_) {
+        if (!file_) {
+            file_ = std::tmpfile();
+            if (!file_) fileFailed_ = true;
+        }
+        if (file_) {
+            Handle handle{fileSize_, bytes.size(), true};
+            if (Seek(file_, fileSize_) &&
+                std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size()) {
+                fileSize_ += bytes.size();
+                return handle;
+            }
+            // A full disk: the rest stays in memory.
+            fileFailed_ = true;
+        }
+    }
+    // A record never straddles two pieces of memory.
+    if (chunks_.empty() || chunks_.back().size() + bytes.size() > chunks_.back().capacity()) {
+        chunks_.emplace_back();
+        chunks_.back().reserve(std::max(kChunk, bytes.size()));
+    }
+    std::string& chunk = chunks_.back();
+    const std::uint64_t offset = ((chunks_.size() - 1) << 32) | chunk.size();
+    chunk.append(bytes);
+    inMemory_ += bytes.size();
+    return Handle{offset, bytes.size(), false};
+}
+
+std::string ContentStore::Get(const Handle& handle) const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!handle.inFile) {
+        const std::string& chunk = chunks_.at(handle.offset >> 32);
+        return chunk.substr(handle.offset & 0xFFFFFFFFu, handle.size);
+    }
+    std::string bytes(handle.size, '\0');
+    errno = 0;
+    if (!Seek(file_, handle.offset) ||
+        std::fread(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        throw std::runtime_error("не удалось прочитать временный файл сверки (" +
+                                 SystemErrorText(errno) + ")");
+    }
+    return bytes;
+}
+
+}  // namespace veltran

@@ -1,0 +1,47 @@
+#pragma once
+// Bytes a run puts aside to read back later: kept in memory up to a budget,
+// then in a temporary file without a name, which the system removes when the
+// file is closed or the process ends. A large run then holds in memory only
+// what it works on.
+
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veltran {
+
+class ContentStore {
+public:
+    struct Handle {
+        std::uint64_t offset = 0;
+        std::uint64_t size = 0;
+        bool inFile = false;
+    };
+
+    // `memoryBudget`: bytes kept in memory before the rest goes to the file.
+    explicit ContentStore(std::size_t memoryBudget = kDefaultBudget);
+    ~ContentStore();
+    ContentStore(const ContentStore&) = delete;
+    ContentStore& operator=(const ContentStore&) = delete;
+
+    // Both safe to call from several threads. Get throws std::runtime_error
+    // when the file cannot be read back.
+    Handle Put(std::string_view bytes);
+    std::string Get(const Handle& handle) const;
+
+    static constexpr std::size_t kDefaultBudget = std::size_t{16} << 20;
+
+private:
+    std::size_t budget_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> chunks_;  // in memory, each up to kChunk bytes
+    std::uint64_t inMemory_ = 0;
+    std::FILE* file_ = nullptr;
+    bool fileFailed_ = false;  // no temporary file to be had: memory it is
+    std::uint64_t fileSize_ = 0;
+};
+
+}  // namespace veltran
