@@ -1,7 +1,5 @@
 #include "run/config.h"
 
-#include <unicode/unistr.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -12,6 +10,7 @@
 
 #include "records/paths.h"
 #include "records/save_file.h"
+#include "records/system_error.h"
 #include "records/text.h"
 #include "run/ini.h"
 
@@ -29,51 +28,15 @@ namespace {
 constexpr const char* kDirectories = "Directories";
 constexpr const char* kVeltran = "Veltran";
 
-bool IsUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = 0;  // continuation bytes
-        std::uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if ((c & 0xE0) == 0xC0) {
-            n = 1, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            n = 2, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            n = 3, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        for (std::size_t k = 1; k <= n; ++k) {
-            if (i + k >= s.size()) return false;
-            const auto t = static_cast<unsigned char>(s[i + k]);
-            if ((t & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (t & 0x3F);
-        }
-        static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += n + 1;
-    }
-    return true;
-}
-
-// The file's text as UTF-8; nothing when it cannot be read.
-std::optional<std::string> ReadText(const std::filesystem::path& path) {
+// The file's text and its encoding; nothing when it cannot be read.
+std::optional<IniText> ReadText(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
-    if (IsUtf8(bytes)) return bytes;
-    std::string utf8;
-    icu::UnicodeString(bytes.data(), static_cast<int32_t>(bytes.size()), "windows-1251")
-        .toUTF8String(utf8);
-    return utf8;
+    return DecodeIniBytes(bytes);
 }
 
 std::string TextKey(const IniFile& ini, const char* section, const char* key,
@@ -127,7 +90,7 @@ int DefaultYear(std::chrono::year_month_day today) {
 }
 
 Config ReadConfig(const std::filesystem::path& path, std::chrono::year_month_day today) {
-    const IniFile ini = IniFile::Parse(ReadText(path).value_or(std::string()));
+    const IniFile ini = IniFile::Parse(ReadText(path).value_or(IniText()).utf8);
     const std::string dir = DefaultConfigDir();
     Config c;
     c.listDir = TextKey(ini, kDirectories, "Perech", dir);
@@ -153,7 +116,8 @@ std::optional<std::string> InvalidYearMessage(const std::filesystem::path& path,
 }
 
 void WriteConfig(const std::filesystem::path& path, const ConfigEntries& entries) {
-    IniFile ini = IniFile::Parse(ReadText(path).value_or(std::string()));
+    const IniText old = ReadText(path).value_or(IniText());
+    IniFile ini = IniFile::Parse(old.utf8);
     ini.Set(kDirectories, "Perech", entries.listDir);
     ini.Set(kDirectories, "IS", entries.individualDataDir);
     ini.Set(kDirectories, "Protokol", entries.protocolDir);
@@ -164,8 +128,19 @@ void WriteConfig(const std::filesystem::path& path, const ConfigEntries& entries
                 *entries.periodMode == PeriodMode::Boundary ? "BOUND" : "FACT");
     }
 
+    // The user's configuration directory does not exist before the first save.
+    const std::filesystem::path dir = path.parent_path();
+    std::error_code ec;
+    if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) {
+        std::filesystem::create_directories(dir, ec);
+        if (ec) {
+            throw ConfigWriteError("Не удалось записать файл конфигурации " + Utf8FromPath(path) +
+                                   ": не удалось создать каталог " + Utf8FromPath(dir) + ": " +
+                                   SystemErrorText(ec));
+        }
+    }
     try {
-        SaveWholeFile(path, ini.Text(), "Файл конфигурации");
+        SaveWholeFile(path, EncodeIniText(ini.Text(), old.encoding).bytes, "Файл конфигурации");
     } catch (const SaveFileError& error) {
         throw ConfigWriteError("Не удалось записать файл конфигурации " + Utf8FromPath(path) +
                                ": " + error.Reason());
@@ -191,6 +166,25 @@ std::filesystem::path ConfigPathBesideExecutable(const char* argv0) {
     fs::path exe = argv0 ? fs::path(argv0) : fs::path();
     exe = fs::absolute(exe, ec);
     return exe.parent_path() / kConfigFileName;
+}
+
+std::filesystem::path ConfigLocation::File() const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(portable, ec) ? portable : perUser;
+}
+
+ConfigLocation LocateConfig(const char* argv0, const std::filesystem::path& perUserDir) {
+    return {ConfigPathBesideExecutable(argv0), perUserDir / kConfigFileName};
+}
+
+std::optional<std::string> MissingConfigNotice(const ConfigLocation& location,
+                                               const Config& config) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(location.File(), ec)) return std::nullopt;
+    return "нет файла конфигурации ни рядом с программой (" + Utf8FromPath(location.portable) +
+           "), ни в каталоге пользователя (" + Utf8FromPath(location.perUser) +
+           "); используются значения по умолчанию: каталоги " + config.listDir + ", отчетный год " +
+           std::to_string(config.year);
 }
 
 }  // namespace veltran
