@@ -23,8 +23,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(VELTRAN_BUILD_GUI)
-    # Qt's own texts in Russian; the desktop's browser opens the protocols.
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+    # Qt's own texts in Russian, and the plugins that put a window on a
+    # display (libqt6gui6 only recommends them); the desktop's browser opens
+    # the protocols.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, qt6-qpa-plugins")
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core")
 endif()
 
