@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -517,6 +518,10 @@ private slots:
         QObject context;
         int received = 0;
         veltran::HandleTerminationSignals(&context, [&received](int signal) { received = signal; });
+        // The rest of the tests end as usual on a signal.
+        const auto restore = qScopeGuard([] {
+            for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) std::signal(signalNumber, SIG_DFL);
+        });
         QVERIFY(::raise(SIGTERM) == 0);
         QTRY_COMPARE(received, SIGTERM);
         QVERIFY(::raise(SIGHUP) == 0);
