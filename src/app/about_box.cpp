@@ -1,10 +1,13 @@
 #include "app/about_box.h"
 
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
+#include <utility>
 
 #include "veltran/version.h"
 
@@ -27,10 +30,12 @@ void DrawSheet(QPainter& p, const QRectF& sheet, const QColor& band, int lines) 
 
 }  // namespace
 
-QPixmap AboutPicture() {
-    QPixmap picture(151, 130);
+QPixmap AboutPicture(double scale) {
+    QPixmap picture(static_cast<int>(std::lround(151 * scale)),
+                    static_cast<int>(std::lround(130 * scale)));
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     QLinearGradient sky(0, 0, 0, 130);
     sky.setColorAt(0, QColor(214, 228, 246));
     sky.setColorAt(1, QColor(160, 190, 228));
@@ -53,37 +58,30 @@ QPixmap AboutPicture() {
     return picture;
 }
 
-AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(QWidget* parent, double scale) : QDialog(parent) {
     setWindowTitle(QStringLiteral("О программе"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(443, 184);
     if (parent) setFont(parent->font());  // a dialog window does not inherit it
 
-    auto* panel = new QFrame(this);
-    panel->setGeometry(8, 8, 427, 168);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    panel->setAutoFillBackground(true);
-    QPalette white = panel->palette();
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setAutoFillBackground(true);
+    QPalette white = frame->palette();
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::WindowText, Qt::black);
-    panel->setPalette(white);
+    frame->setPalette(white);
+    panel = frame;
 
     picture = new QLabel(panel);
-    picture->setGeometry(8, 8, 151, 130);
-    picture->setPixmap(AboutPicture());
-
     productName = new QLabel(QStringLiteral("Вельтран"), panel);
     QFont big = font();
     big.setBold(true);
-    big.setPixelSize(19);
+    // 19 pixels beside the design's 11.
+    big.setPixelSize(static_cast<int>(std::lround(QFontInfo(font()).pixelSize() * 19.0 / 11.0)));
     productName->setFont(big);
-    productName->setGeometry(172, 8, 245, 26);
-
     versionLabel = new QLabel(QStringLiteral("Версия "), panel);
-    versionLabel->setGeometry(172, 38, 245, 16);
-
     commentsLabel = new QLabel(
         QStringLiteral("  Осуществляет автоматическую сверку данных Перечня рабочих мест, "
                        "профессий, занятость на которых дает право застрахованным лицам на "
@@ -92,7 +90,6 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
         panel);
     commentsLabel->setWordWrap(true);
     commentsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    commentsLabel->setGeometry(172, 62, 245, 98);
 
     const std::pair<QObject*, const char*> names[] = {{productName, "productName"},
                                                       {versionLabel, "versionLabel"},
@@ -101,6 +98,30 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     for (const auto& [object, name] : names) object->setObjectName(QString::fromLatin1(name));
 
     ShowVersion();
+    Place(scale);
+}
+
+// The design (443 x 184, the texts beside the picture) scaled by the main
+// window's scale, or by as much more as the wrapped purpose needs to show
+// whole.
+void AboutBox::Place(double scale) {
+    const auto scaled = [&scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    const auto fits = [&] {
+        return productName->sizeHint().height() <= scaled(26) &&
+               productName->sizeHint().width() <= scaled(245) &&
+               versionLabel->sizeHint().height() <= scaled(16) &&
+               versionLabel->sizeHint().width() <= scaled(245) &&
+               commentsLabel->heightForWidth(scaled(245)) <= scaled(98);
+    };
+    for (int step = 0; step < 200 && !fits(); ++step) scale += 0.02;
+
+    setFixedSize(scaled(443), scaled(184));
+    panel->setGeometry(scaled(8), scaled(8), scaled(427), scaled(168));
+    picture->setGeometry(scaled(8), scaled(8), scaled(151), scaled(130));
+    picture->setPixmap(AboutPicture(scale));
+    productName->setGeometry(scaled(172), scaled(8), scaled(245), scaled(26));
+    versionLabel->setGeometry(scaled(172), scaled(38), scaled(245), scaled(16));
+    commentsLabel->setGeometry(scaled(172), scaled(62), scaled(245), scaled(98));
 }
 
 void AboutBox::ShowVersion() {

@@ -10,19 +10,24 @@ namespace veltran {
 
 class AboutBox : public QDialog {
 public:
-    explicit AboutBox(QWidget* parent = nullptr);
+    // `scale` is the main window's design scale; the box takes more where its
+    // texts need it.
+    explicit AboutBox(QWidget* parent = nullptr, double scale = 1.0);
 
     QLabel* productName = nullptr;
     QLabel* versionLabel = nullptr;
     QLabel* commentsLabel = nullptr;
     QLabel* picture = nullptr;
+    QWidget* panel = nullptr;
 
 private:
     void ShowVersion();
+    void Place(double scale);
 };
 
-// The about box's picture, 151 x 130: a List sheet and an individual-data
-// sheet laid over each other, with the tick of a reconciliation.
-QPixmap AboutPicture();
+// The about box's picture, 151 x 130 times `scale`: a List sheet and an
+// individual-data sheet laid over each other, with the tick of a
+// reconciliation.
+QPixmap AboutPicture(double scale = 1.0);
 
 }  // namespace veltran

@@ -4,6 +4,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <filesystem>
+#include <system_error>
+
+#include "app/desktop.h"
+#include "records/system_error.h"
 
 namespace veltran {
 
@@ -15,6 +20,7 @@ class DirectoryDialog : public QFileDialog {
 public:
     explicit DirectoryDialog(QWidget* parent)
         : QFileDialog(parent, QStringLiteral("Выбор каталога")) {
+        setObjectName(QStringLiteral("directoryDialog"));
         setFileMode(QFileDialog::Directory);
         setOption(QFileDialog::ShowDirsOnly);
         setOption(QFileDialog::DontUseNativeDialog);
@@ -25,13 +31,15 @@ public:
         if (!chosen.isEmpty() && !chosen.first().isEmpty() && !QFileInfo::exists(chosen.first())) {
             const QString path = QDir::toNativeSeparators(chosen.first());
             const auto answer = QMessageBox::question(
-                this, windowTitle(),
+                this, QString::fromUtf8(kMessageTitle),
                 QStringLiteral("Каталог «%1» не существует. Создать его?").arg(path),
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
             if (answer != QMessageBox::Yes) return;
-            if (!QDir().mkpath(chosen.first())) {
-                QMessageBox::warning(this, windowTitle(),
-                                     QStringLiteral("Не удалось создать каталог «%1».").arg(path));
+            std::error_code ec;
+            std::filesystem::create_directories(PathFromQString(chosen.first()), ec);
+            if (ec) {
+                ShowWarning(this, QStringLiteral("Не удалось создать каталог «%1»: %2")
+                                      .arg(path, QString::fromStdString(SystemErrorText(ec))));
                 return;
             }
         }
@@ -41,8 +49,9 @@ public:
 
 }  // namespace
 
-QString ChooseDirectory(QWidget* parent) {
+QString ChooseDirectory(QWidget* parent, const QString& start) {
     DirectoryDialog dialog(parent);
+    if (!start.isEmpty() && QFileInfo(start).isDir()) dialog.setDirectory(start);
     if (dialog.exec() != QDialog::Accepted) return QString();
     const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() ? QString() : QDir::toNativeSeparators(chosen.first());

@@ -2,15 +2,18 @@
 // and no window; otherwise the main window.
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QIcon>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "app/desktop.h"
 #include "app/main_window.h"
+#include "app/termination.h"
 #include "records/dates.h"
 #include "records/save_file.h"
 #include "run/batch.h"
@@ -54,8 +57,8 @@ bool MayHaveDisplay() {
 
 void ShowWarningBox(int argc, char** argv, const std::string& message) {
     QApplication app(argc, argv);
-    QMessageBox::warning(nullptr, QStringLiteral("Вельтран"), QString::fromStdString(message),
-                         QMessageBox::Ok);
+    veltran::InstallRussianTranslations();
+    veltran::ShowWarning(nullptr, QString::fromStdString(message));
 }
 
 // The batch run needs no display; its one message box is shown where one can
@@ -88,17 +91,36 @@ void TryWarningBox(int argc, char** argv, const std::string& message) {
 
 int main(int argc, char** argv) {
     veltran::InstallInterruptCleanup();
+    veltran::SetApplicationNames();
+    // The window and the batch run use the same file.
+    const veltran::ConfigLocation config =
+        veltran::LocateConfig(argv[0], veltran::PerUserConfigDir());
     if (veltran::IsBatchSwitch(argc, argv)) {
         SetProcessFormats();
         return veltran::RunBatchEntry(
-            veltran::ConfigPathBesideExecutable(argv[0]), veltran::TodayLocal(),
+            config, veltran::TodayLocal(),
             [argc, argv](const std::string& message) { TryWarningBox(argc, argv, message); },
             stderr);
     }
 
     QApplication app(argc, argv);
     SetProcessFormats();
-    veltran::MainWindow window(veltran::ConfigPathBesideExecutable(argv[0]), veltran::TodayLocal());
+    veltran::InstallRussianTranslations();
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("veltran")));
+    veltran::MainWindow window(config.File(), veltran::TodayLocal());
+    // At logout the desktop ends its programs with SIGTERM: keep the settings
+    // as closing the window would. A run cannot stop between two steps, so
+    // one in progress ends as an interrupt ends it, its temporary file removed.
+    veltran::HandleTerminationSignals(&window, [&window](int signalNumber) {
+        window.SaveSettingsOnce();
+        if (window.IsRunning()) {
+            veltran::RemovePendingTemporaryFiles();
+            std::signal(signalNumber, SIG_DFL);
+            std::raise(signalNumber);
+        }
+        // Not quit(): that asks the windows first, and an open menu may refuse.
+        QApplication::exit(0);
+    });
     window.show();
     return app.exec();
 }

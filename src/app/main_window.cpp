@@ -6,13 +6,13 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,9 +20,15 @@
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 #include <QThread>
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "app/about_box.h"
+#include "app/desktop.h"
 #include "app/directory_dialog.h"
 #include "records/text.h"
 #include "run/config.h"
@@ -55,15 +61,48 @@ protected:
     }
 };
 
-// A label above its edit, as a labelled edit places it.
-QLineEdit* LabelledEdit(QWidget* parent, const QString& caption, int x, int y, int w, int h) {
-    auto* edit = new QLineEdit(parent);
-    edit->setGeometry(x, y, w, h);
-    auto* label = new QLabel(caption, parent);
-    label->adjustSize();
-    label->move(x, y - label->height() - 3);
-    label->setBuddy(edit);
-    return edit;
+// The window as designed, in the pixels of an 11-pixel Tahoma; positions are
+// relative to the group or window that holds the control.
+constexpr double kDesignFontPixels = 11.0;
+constexpr QSize kClientSize(554, 306);
+constexpr QRect kDirectoriesBox(8, 8, 540, 145);
+constexpr QRect kDirEdits[] = {{11, 32, 486, 21}, {11, 72, 486, 21}, {11, 112, 486, 21}};
+constexpr QRect kDirButtons[] = {{503, 32, 25, 21}, {503, 72, 25, 21}, {503, 112, 25, 21}};
+constexpr int kEditLabelGap = 3;  // between a labelled edit and its label above
+constexpr QRect kSettingsBox(8, 159, 397, 83);
+constexpr QPoint kRegNumLabel(11, 26);
+constexpr QRect kRegNumEdit(143, 24, 94, 21);
+constexpr QPoint kYearLabel(260, 27);
+constexpr QRect kYearEdit(343, 24, 33, 21);
+constexpr QPoint kBoundaryPeriods(11, 56);
+constexpr QPoint kActualPeriods(167, 56);
+constexpr QRect kProgressBox(8, 248, 540, 50);
+constexpr QRect kProgressLabel(8, 14, 520, 17);
+constexpr QRect kProgressBar(8, 33, 520, 12);
+constexpr QRect kStartButton(424, 193, 112, 39);
+constexpr QRect kCorrectivePensionBox(424, 170, 112, 17);
+// The room kept between a caption and the control to its right.
+constexpr int kCaptionGap = 4;
+
+int Scaled(int value, double scale) {
+    return static_cast<int>(std::lround(value * scale));
+}
+
+// The width and height a push button's caption takes with the button's
+// margins and frame (Qt's own size hint adds a minimum width on top).
+QSize ButtonTextSize(const QPushButton* button) {
+    const QFontMetrics fm(button->font());
+    const int margin =
+        button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+        2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    return {fm.horizontalAdvance(button->text()) + margin, fm.height() + margin};
+}
+
+// The width an edit needs to show `sample` whole: the text, the edit's inner
+// margins, its frame and the cursor.
+int EditWidthFor(const QLineEdit* edit, const QString& sample) {
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    return QFontMetrics(edit->font()).horizontalAdvance(sample) + 2 * frame + 2 * 2 + 1;
 }
 
 QString Q(const std::string& s) {
@@ -82,20 +121,16 @@ bool IsDirectory(const QString& path) {
 MainWindow::MainWindow(std::filesystem::path configPath, std::chrono::year_month_day today,
                        QWidget* parent)
     : QMainWindow(parent), configPath_(std::move(configPath)), today_(today) {
-    hooks_.warning = [this](const QString& text) {
-        QMessageBox::warning(this, QStringLiteral("Предупреждение"), text, QMessageBox::Ok);
-    };
-    hooks_.error = [this](const QString& text) {
-        QMessageBox::critical(this, QStringLiteral("Ошибка"), text, QMessageBox::Ok);
-    };
+    hooks_.warning = [this](const QString& text) { ShowWarning(this, text); };
+    hooks_.error = [this](const QString& text) { ShowError(this, text); };
     hooks_.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    hooks_.chooseDirectory = [this] { return ChooseDirectory(this); };
+    hooks_.chooseDirectory = [this](const QString& start) { return ChooseDirectory(this, start); };
 
     CreateControls();
     connect(this, &MainWindow::progressReported, this, &MainWindow::ApplyProgress,
             Qt::QueuedConnection);
     LoadSettings();
-    aboutBox = new AboutBox(this);
+    aboutBox = new AboutBox(this, scale_);
 }
 
 MainWindow::~MainWindow() {
@@ -111,92 +146,91 @@ void MainWindow::CreateControls() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    // Tahoma where there is one; elsewhere a face of similar width, so that the
-    // captions fit the fixed places of the controls.
-    QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans Condensed")});
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(WindowFont());
 
-    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("Файл"));
-    exitAction = fileMenu->addAction(QStringLiteral("Выход"));
+    // The menus keep their captions; Alt and the underlined letter open them.
+    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&Файл"));
+    exitAction = fileMenu->addAction(QStringLiteral("&Выход"));
     exitAction->setObjectName(QStringLiteral("exitAction"));
-    QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("Справка"));
-    aboutAction = helpMenu->addAction(QStringLiteral("О программе..."));
+    QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Справка"));
+    aboutAction = helpMenu->addAction(QStringLiteral("&О программе..."));
     aboutAction->setObjectName(QStringLiteral("aboutAction"));
+    // A menu is a window of its own and takes no font from the window.
+    fileMenu->setFont(font());
+    helpMenu->setFont(font());
     connect(exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
     connect(aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
 
     auto* client = new QWidget(this);
-    client->setFixedSize(554, 306);
     setCentralWidget(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     directoriesBox = new QGroupBox(QStringLiteral("Настройки путей"), client);
-    directoriesBox->setGeometry(8, 8, 540, 145);
-    listDirEdit =
-        LabelledEdit(directoriesBox, QStringLiteral("Путь к файлу Перечня:"), 11, 32, 486, 21);
-    individualDataDirEdit =
-        LabelledEdit(directoriesBox, QStringLiteral("Путь к файлам ИС:"), 11, 72, 486, 21);
-    protocolDirEdit = LabelledEdit(directoriesBox, QStringLiteral("Путь сохранения протокола:"), 11,
-                                   112, 486, 21);
-    for (QLineEdit* edit : {listDirEdit, individualDataDirEdit, protocolDirEdit})
-        edit->setText(QStringLiteral("C:\\"));
-    listDirButton = new QPushButton(QStringLiteral("..."), directoriesBox);
-    individualDataDirButton = new QPushButton(QStringLiteral("..."), directoriesBox);
-    protocolDirButton = new QPushButton(QStringLiteral("..."), directoriesBox);
-    listDirButton->setGeometry(503, 32, 25, 21);
-    individualDataDirButton->setGeometry(503, 72, 25, 21);
-    protocolDirButton->setGeometry(503, 112, 25, 21);
+    const QString editCaptions[] = {QStringLiteral("Путь к файлу Перечня:"),
+                                    QStringLiteral("Путь к файлам ИС:"),
+                                    QStringLiteral("Путь сохранения протокола:")};
+    QLineEdit** edits[] = {&listDirEdit, &individualDataDirEdit, &protocolDirEdit};
+    QPushButton** buttons[] = {&listDirButton, &individualDataDirButton, &protocolDirButton};
+    for (int i = 0; i < 3; ++i) {
+        *edits[i] = new QLineEdit(directoriesBox);
+        (*edits[i])->setText(QStringLiteral("C:\\"));
+        auto* label = new QLabel(editCaptions[i], directoriesBox);
+        label->setBuddy(*edits[i]);
+        *buttons[i] = new QPushButton(QStringLiteral("..."), directoriesBox);
+    }
     connect(listDirButton, &QPushButton::clicked, this, &MainWindow::chooseListDir);
     connect(individualDataDirButton, &QPushButton::clicked, this,
             &MainWindow::chooseIndividualDataDir);
     connect(protocolDirButton, &QPushButton::clicked, this, &MainWindow::chooseProtocolDir);
 
     settingsBox = new QGroupBox(QStringLiteral("Настройки сверки"), client);
-    settingsBox->setGeometry(8, 159, 397, 83);
     regNumLabel = new QLabel(QStringLiteral("Рег.Номер предприятия:"), settingsBox);
-    regNumLabel->adjustSize();
-    regNumLabel->move(11, 26);
     regNumEdit = new QLineEdit(settingsBox);
-    regNumEdit->setGeometry(143, 24, 94, 21);
     // Three digits, "-", three digits, "-", six digits; "_" marks a position
     // not yet filled and the dashes are part of the text.
     regNumEdit->setInputMask(QStringLiteral("999-999-999999;_"));
     regNumEdit->setMaxLength(14);
     regNumEdit->installEventFilter(this);
+    regNumLabel->setBuddy(regNumEdit);
     yearLabel = new QLabel(QStringLiteral("Отчетный год:"), settingsBox);
-    yearLabel->adjustSize();
-    yearLabel->move(260, 27);
     yearEdit = new QLineEdit(settingsBox);
-    yearEdit->setGeometry(343, 24, 33, 21);
     yearEdit->setInputMask(QStringLiteral("0000;_"));  // up to four digits
     yearEdit->setMaxLength(4);
+    yearLabel->setBuddy(yearEdit);
     boundaryPeriodsButton = new QRadioButton(QStringLiteral("По граничным периодам"), settingsBox);
-    boundaryPeriodsButton->adjustSize();
-    boundaryPeriodsButton->move(11, 56);
     boundaryPeriodsButton->setChecked(true);
     actualPeriodsButton = new QRadioButton(QStringLiteral("По фактическим периодам"), settingsBox);
-    actualPeriodsButton->adjustSize();
-    actualPeriodsButton->move(167, 56);
 
     progressBox = new QGroupBox(QStringLiteral("Ход выполнения"), client);
-    progressBox->setGeometry(8, 248, 540, 50);
     progressLabel = new QLabel(progressBox);
-    progressLabel->setGeometry(8, 14, 520, 16);
     progressBar = new EmptyRangeProgressBar(progressBox);
-    progressBar->setGeometry(8, 33, 520, 12);
     progressBar->setTextVisible(false);
     progressBar->setRange(0, 100);
     progressBar->setValue(0);
 
-    startButton = new QPushButton(QStringLiteral("Запуск сверки"), client);
-    startButton->setGeometry(424, 193, 112, 39);
-    connect(startButton, &QPushButton::clicked, this, &MainWindow::startReconciliation);
     correctivePensionBox = new QCheckBox(QStringLiteral("КОРР и ПЕНС ИС"), client);
-    correctivePensionBox->setGeometry(424, 170, 112, 17);
     correctivePensionBox->setChecked(false);
+    startButton = new QPushButton(QStringLiteral("Запуск сверки"), client);
+    // Enter on the focused button starts as Space does.
+    startButton->installEventFilter(this);
+    connect(startButton, &QPushButton::clicked, this, &MainWindow::startReconciliation);
+
+    // Tab follows the window from top to bottom, left to right.
+    const QWidget* order[] = {listDirEdit,
+                              listDirButton,
+                              individualDataDirEdit,
+                              individualDataDirButton,
+                              protocolDirEdit,
+                              protocolDirButton,
+                              regNumEdit,
+                              yearEdit,
+                              boundaryPeriodsButton,
+                              actualPeriodsButton,
+                              correctivePensionBox,
+                              startButton};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+    }
 
     const std::pair<QObject*, const char*> names[] = {
         {directoriesBox, "directoriesBox"},
@@ -220,6 +254,158 @@ void MainWindow::CreateControls() {
         {correctivePensionBox, "correctivePensionBox"},
     };
     for (const auto& [object, name] : names) object->setObjectName(QString::fromLatin1(name));
+
+    scale_ = FittingScale();
+    PlaceControls();
+    listDirEdit->setFocus();
+}
+
+QLabel* MainWindow::EditLabel(QLineEdit* edit) const {
+    for (QLabel* label : directoriesBox->findChildren<QLabel*>()) {
+        if (label->buddy() == edit) return label;
+    }
+    return nullptr;
+}
+
+QRect MainWindow::Designed(const QRect& design) const {
+    return {Scaled(design.x(), scale_), Scaled(design.y(), scale_), Scaled(design.width(), scale_),
+            Scaled(design.height(), scale_)};
+}
+
+// The design is scaled as a whole, as the window of the original program is
+// on a screen of another font size: by the font's size against the design's
+// 11 pixels, or more where a caption in this face (wider than Tahoma, as
+// DejaVu Sans is) needs more room than the design gives it. Each fit below is
+// (what the caption or control needs, the design's room for it).
+double MainWindow::FittingScale() const {
+    const QFontMetrics fm(font());
+    struct Fit {
+        int need;
+        int design;
+    };
+    std::vector<Fit> fits;
+    // One pixel more: positions and sizes are rounded one by one.
+    const auto add = [&fits](int need, int design) { fits.push_back({need + 1, design}); };
+
+    add(QFontInfo(font()).pixelSize(), static_cast<int>(kDesignFontPixels));
+    for (const auto& [box, design] :
+         {std::pair{directoriesBox, kDirectoriesBox}, std::pair{settingsBox, kSettingsBox},
+          std::pair{progressBox, kProgressBox}}) {
+        add(fm.horizontalAdvance(box->title()) + 4 * fm.averageCharWidth(), design.width());
+    }
+
+    int labelHeight = 0;
+    for (QLineEdit* edit : {listDirEdit, individualDataDirEdit, protocolDirEdit}) {
+        const QSize label = EditLabel(edit)->sizeHint();
+        add(label.width(), kDirEdits[0].width());
+        labelHeight = std::max(labelHeight, label.height());
+    }
+    // A label between two rows of edits.
+    add(labelHeight, kDirEdits[1].top() - kEditLabelGap - (kDirEdits[0].bottom() + 1));
+    for (QLineEdit* edit : {listDirEdit, regNumEdit}) add(edit->sizeHint().height(), 21);
+    const QSize dots = ButtonTextSize(listDirButton);
+    add(dots.width(), kDirButtons[0].width());
+    add(dots.height(), kDirButtons[0].height());
+
+    add(regNumLabel->sizeHint().width(), kRegNumEdit.left() - kRegNumLabel.x() - kCaptionGap);
+    add(regNumLabel->sizeHint().height(), kRegNumEdit.height());
+    add(EditWidthFor(regNumEdit, QStringLiteral("000-000-000000")), kRegNumEdit.width());
+    add(yearLabel->sizeHint().width(), kYearEdit.left() - kYearLabel.x() - kCaptionGap);
+    add(EditWidthFor(yearEdit, QStringLiteral("0000")), kYearEdit.width());
+    add(boundaryPeriodsButton->sizeHint().width(),
+        kActualPeriods.x() - kBoundaryPeriods.x() - 2 * kCaptionGap);
+    add(actualPeriodsButton->sizeHint().width(),
+        kSettingsBox.width() - kActualPeriods.x() - 2 * kCaptionGap);
+    add(std::max(boundaryPeriodsButton->sizeHint().height(),
+                 actualPeriodsButton->sizeHint().height()),
+        kSettingsBox.height() - kBoundaryPeriods.y() - 2 * kCaptionGap);
+
+    add(fm.height(), kProgressBar.top() - kProgressLabel.top());
+    const QSize start = ButtonTextSize(startButton);
+    add(start.width(), kStartButton.width());
+    add(start.height(), kStartButton.height());
+    add(correctivePensionBox->sizeHint().width(), kCorrectivePensionBox.width());
+    add(correctivePensionBox->sizeHint().height(), kCorrectivePensionBox.height());
+
+    double scale = 1.0;
+    for (const Fit& fit : fits) scale = std::max(scale, static_cast<double>(fit.need) / fit.design);
+    return scale;
+}
+
+// Places the controls at their designed places, scaled. A group box whose
+// style puts its title above the frame line (Fusion does) needs more room
+// above its contents than the design's frame through the title: the box
+// grows by that much and the controls below move down with it.
+void MainWindow::PlaceControls() {
+    // Room to add above and below the contents of `box`, whose first content
+    // starts `top` and whose last ends `bottom` pixels from its top edge.
+    const auto growth = [](const QGroupBox* box, int top, int bottom, int height) {
+        const QMargins m = box->contentsMargins();
+        return std::pair{std::max(0, m.top() - top), std::max(0, m.bottom() - (height - bottom))};
+    };
+    int below = 0;  // how far the controls below have moved down
+
+    int labelHeight = 0;
+    for (QLineEdit* edit : {listDirEdit, individualDataDirEdit, protocolDirEdit}) {
+        labelHeight = std::max(labelHeight, EditLabel(edit)->sizeHint().height());
+    }
+    const QRect dirBox = Designed(kDirectoriesBox);
+    const int firstLabelTop =
+        Designed(kDirEdits[0]).top() - Scaled(kEditLabelGap, scale_) - labelHeight;
+    const auto [dirTop, dirBottom] =
+        growth(directoriesBox, firstLabelTop, Designed(kDirEdits[2]).bottom() + 1, dirBox.height());
+    directoriesBox->setGeometry(dirBox.adjusted(0, 0, 0, dirTop + dirBottom));
+    QLineEdit* edits[] = {listDirEdit, individualDataDirEdit, protocolDirEdit};
+    QPushButton* buttons[] = {listDirButton, individualDataDirButton, protocolDirButton};
+    for (int i = 0; i < 3; ++i) {
+        const QRect edit = Designed(kDirEdits[i]).translated(0, dirTop);
+        edits[i]->setGeometry(edit);
+        buttons[i]->setGeometry(Designed(kDirButtons[i]).translated(0, dirTop));
+        QLabel* label = EditLabel(edits[i]);
+        label->resize(label->sizeHint());
+        label->move(edit.left(), edit.top() - Scaled(kEditLabelGap, scale_) - label->height());
+    }
+    below += dirTop + dirBottom;
+
+    const QRect setBox = Designed(kSettingsBox).translated(0, below);
+    const int radioHeight = std::max(boundaryPeriodsButton->sizeHint().height(),
+                                     actualPeriodsButton->sizeHint().height());
+    const auto [setTop, setBottom] =
+        growth(settingsBox, Scaled(kRegNumEdit.top(), scale_),
+               Scaled(kBoundaryPeriods.y(), scale_) + radioHeight, setBox.height());
+    settingsBox->setGeometry(setBox.adjusted(0, 0, 0, setTop + setBottom));
+    // A caption beside its edit stands on the edit's middle line.
+    const auto besideEdit = [this, setTop = setTop](QLabel* label, QPoint design, QLineEdit* edit,
+                                                    const QRect& editDesign) {
+        const QRect e = Designed(editDesign).translated(0, setTop);
+        edit->setGeometry(e);
+        label->resize(label->sizeHint());
+        label->move(Scaled(design.x(), scale_), e.top() + (e.height() - label->height()) / 2);
+    };
+    besideEdit(regNumLabel, kRegNumLabel, regNumEdit, kRegNumEdit);
+    besideEdit(yearLabel, kYearLabel, yearEdit, kYearEdit);
+    for (const auto& [button, design] : {std::pair{boundaryPeriodsButton, kBoundaryPeriods},
+                                         std::pair{actualPeriodsButton, kActualPeriods}}) {
+        button->resize(button->sizeHint().width(), radioHeight);
+        button->move(Scaled(design.x(), scale_), Scaled(design.y(), scale_) + setTop);
+    }
+    // The start button and the switch stay level with the settings they go with.
+    startButton->setGeometry(Designed(kStartButton).translated(0, below + setTop));
+    correctivePensionBox->setGeometry(
+        Designed(kCorrectivePensionBox).translated(0, below + setTop));
+    below += setTop + setBottom;
+
+    const QRect stepBox = Designed(kProgressBox).translated(0, below);
+    const auto [stepTop, stepBottom] =
+        growth(progressBox, Scaled(kProgressLabel.top(), scale_),
+               Designed(kProgressBar).bottom() + 1, stepBox.height());
+    progressBox->setGeometry(stepBox.adjusted(0, 0, 0, stepTop + stepBottom));
+    progressLabel->setGeometry(Designed(kProgressLabel).translated(0, stepTop));
+    progressBar->setGeometry(Designed(kProgressBar).translated(0, stepTop));
+    below += stepTop + stepBottom;
+
+    centralWidget()->setFixedSize(Scaled(kClientSize.width(), scale_),
+                                  Scaled(kClientSize.height(), scale_) + below);
 }
 
 void MainWindow::LoadSettings() {
@@ -259,21 +445,24 @@ bool MainWindow::SaveSettings() {
     return true;
 }
 
+void MainWindow::SaveSettingsOnce() {
+    if (saved_) return;
+    saved_ = true;
+    SaveSettings();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A run cannot be broken off; the window stays until it ends.
     if (IsRunning()) {
         event->ignore();
         return;
     }
-    if (!saved_) {
-        saved_ = true;
-        SaveSettings();
-    }
+    SaveSettingsOnce();
     event->accept();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == regNumEdit && event->type() == QEvent::KeyPress) {
+    if ((watched == regNumEdit || watched == startButton) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             startReconciliation();
@@ -291,7 +480,7 @@ QString MainWindow::YearText() const {
 }
 
 void MainWindow::ChooseInto(QLineEdit* edit) {
-    const QString path = hooks_.chooseDirectory();
+    const QString path = hooks_.chooseDirectory(edit->text());
     if (!path.isEmpty()) edit->setText(path);
 }
 
@@ -399,11 +588,20 @@ void MainWindow::OnRunFinished() {
         hooks_.error(Q(runFailure_));
     } else {
         const QDir protocolDir(runProtocolDir_);
+        QStringList notOpened;
         for (const std::string& name : runFiles_) {
             if (name.empty()) continue;
-            hooks_.openUrl(QUrl::fromLocalFile(protocolDir.absoluteFilePath(Q(name))));
+            const QString path = protocolDir.absoluteFilePath(Q(name));
+            if (!hooks_.openUrl(QUrl::fromLocalFile(path))) {
+                notOpened << QDir::toNativeSeparators(path);
+            }
         }
         ShowProgress(Progress{0, 0, 0, "Готово!"});
+        if (!notOpened.isEmpty()) {
+            hooks_.error(QStringLiteral("Протокол записан, но его не удалось открыть: нет "
+                                        "программы для просмотра HTML.\n") +
+                         notOpened.join(QLatin1Char('\n')));
+        }
     }
     emit runFinished();
 }

@@ -4,6 +4,7 @@
 // works on a thread of its own while the window shows its progress.
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 #include <chrono>
@@ -39,7 +40,8 @@ public:
         std::function<void(const QString&)> warning;  // an input check failed
         std::function<void(const QString&)> error;    // a run or the saving failed
         std::function<bool(const QUrl&)> openUrl;     // a written protocol
-        std::function<QString()> chooseDirectory;     // empty when cancelled
+        // Given the edit's text; empty when cancelled.
+        std::function<QString(const QString&)> chooseDirectory;
     };
 
     MainWindow(std::filesystem::path configPath, std::chrono::year_month_day today,
@@ -48,6 +50,16 @@ public:
 
     Hooks& hooks() { return hooks_; }
     bool IsRunning() const { return runThread_ != nullptr; }
+
+    // The factor by which the designed positions and sizes are scaled for the
+    // window's font (1 for an 11-pixel Tahoma), and a designed rectangle so
+    // scaled.
+    double DesignScale() const { return scale_; }
+    QRect Designed(const QRect& design) const;
+
+    // Writes the configuration file from the controls, once: at closing, or
+    // when the desktop ends the program.
+    void SaveSettingsOnce();
 
     // Shows a progress report of a run. Safe to call from the run's thread:
     // the reports reach the window in order.
@@ -101,6 +113,11 @@ private slots:
 
 private:
     void CreateControls();
+    // The smallest scale at which every caption has its room; PlaceControls
+    // puts the controls at their designed places so scaled.
+    double FittingScale() const;
+    void PlaceControls();
+    QLabel* EditLabel(QLineEdit* edit) const;
     void LoadSettings();
     bool SaveSettings();
     void ChooseInto(QLineEdit* edit);
@@ -112,6 +129,7 @@ private:
     std::chrono::year_month_day today_;
     Hooks hooks_;
     bool saved_ = false;
+    double scale_ = 1.0;
 
     // The run in progress and what it hands back.
     QThread* runThread_ = nullptr;

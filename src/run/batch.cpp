@@ -36,9 +36,13 @@ RunResult RunBatch(const Config& config, const ProgressCallback& progress) {
     return Run(BatchRequest(config), progress);
 }
 
-int RunBatchEntry(const std::filesystem::path& configPath, std::chrono::year_month_day today,
+int RunBatchEntry(const ConfigLocation& location, std::chrono::year_month_day today,
                   const std::function<void(const std::string&)>& warn, std::FILE* err) {
+    const std::filesystem::path configPath = location.File();
     const Config config = ReadConfig(configPath, today);
+    if (const auto notice = MissingConfigNotice(location, config)) {
+        std::fprintf(err, "veltran: %s\n", notice->c_str());
+    }
     if (const auto message = InvalidYearMessage(configPath, config)) {
         std::fprintf(err, "veltran: %s\n", message->c_str());
         return 1;

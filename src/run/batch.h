@@ -31,13 +31,14 @@ RunRequest BatchRequest(const Config& config);
 // reaches the caller.
 RunResult RunBatch(const Config& config, const ProgressCallback& progress = {});
 
-// The whole batch entry but its window: reads the configuration file at
-// `configPath`, makes the run and names on `err` the input files passed over
-// and what else the protocols do not say. `warn` shows the message of a
-// missing protocol directory (after it went to `err`). Returns the exit
-// status: 0 after a run and after that message, 1 when the run failed or the
-// configuration's year is no year.
-int RunBatchEntry(const std::filesystem::path& configPath, std::chrono::year_month_day today,
+// The whole batch entry but its window: reads the configuration file of
+// `location` (saying on `err` when there is none and the defaults are used),
+// makes the run and names on `err` the input files passed over and what else
+// the protocols do not say. `warn` shows the message of a missing protocol
+// directory (after it went to `err`). Returns the exit status: 0 after a run
+// and after that message, 1 when the run failed or the configuration's year
+// is no year.
+int RunBatchEntry(const ConfigLocation& location, std::chrono::year_month_day today,
                   const std::function<void(const std::string&)>& warn, std::FILE* err);
 
 }  // namespace veltran

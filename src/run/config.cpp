@@ -1,7 +1,5 @@
 #include "run/config.h"
 
-#include <unicode/unistr.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -12,8 +10,8 @@
 
 #include "records/paths.h"
 #include "records/save_file.h"
+#include "records/system_error.h"
 #include "records/text.h"
-#include "records/utf8.h"
 #include "run/ini.h"
 
 #ifdef _WIN32
@@ -30,19 +28,15 @@ namespace {
 constexpr const char* kDirectories = "Directories";
 constexpr const char* kVeltran = "Veltran";
 
-// The file's text as UTF-8; nothing when it cannot be read.
-std::optional<std::string> ReadText(const std::filesystem::path& path) {
+// The file's text and its encoding; nothing when it cannot be read.
+std::optional<IniText> ReadText(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
-    if (IsValidUtf8(bytes)) return bytes;
-    std::string utf8;
-    icu::UnicodeString(bytes.data(), static_cast<int32_t>(bytes.size()), "windows-1251")
-        .toUTF8String(utf8);
-    return utf8;
+    return DecodeIniBytes(bytes);
 }
 
 std::string TextKey(const IniFile& ini, const char* section, const char* key,
@@ -96,7 +90,7 @@ int DefaultYear(std::chrono::year_month_day today) {
 }
 
 Config ReadConfig(const std::filesystem::path& path, std::chrono::year_month_day today) {
-    const IniFile ini = IniFile::Parse(ReadText(path).value_or(std::string()));
+    const IniFile ini = IniFile::Parse(ReadText(path).value_or(IniText()).utf8);
     const std::string dir = DefaultConfigDir();
     Config c;
     c.listDir = TextKey(ini, kDirectories, "Perech", dir);
@@ -122,7 +116,8 @@ std::optional<std::string> InvalidYearMessage(const std::filesystem::path& path,
 }
 
 void WriteConfig(const std::filesystem::path& path, const ConfigEntries& entries) {
-    IniFile ini = IniFile::Parse(ReadText(path).value_or(std::string()));
+    const IniText old = ReadText(path).value_or(IniText());
+    IniFile ini = IniFile::Parse(old.utf8);
     ini.Set(kDirectories, "Perech", entries.listDir);
     ini.Set(kDirectories, "IS", entries.individualDataDir);
     ini.Set(kDirectories, "Protokol", entries.protocolDir);
@@ -133,8 +128,19 @@ void WriteConfig(const std::filesystem::path& path, const ConfigEntries& entries
                 *entries.periodMode == PeriodMode::Boundary ? "BOUND" : "FACT");
     }
 
+    // The user's configuration directory does not exist before the first save.
+    const std::filesystem::path dir = path.parent_path();
+    std::error_code ec;
+    if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) {
+        std::filesystem::create_directories(dir, ec);
+        if (ec) {
+            throw ConfigWriteError("Не удалось записать файл конфигурации " + Utf8FromPath(path) +
+                                   ": не удалось создать каталог " + Utf8FromPath(dir) + ": " +
+                                   SystemErrorText(ec));
+        }
+    }
     try {
-        SaveWholeFile(path, ini.Text(), "Файл конфигурации");
+        SaveWholeFile(path, EncodeIniText(ini.Text(), old.encoding).bytes, "Файл конфигурации");
     } catch (const SaveFileError& error) {
         throw ConfigWriteError("Не удалось записать файл конфигурации " + Utf8FromPath(path) +
                                ": " + error.Reason());
@@ -160,6 +166,25 @@ std::filesystem::path ConfigPathBesideExecutable(const char* argv0) {
     fs::path exe = argv0 ? fs::path(argv0) : fs::path();
     exe = fs::absolute(exe, ec);
     return exe.parent_path() / kConfigFileName;
+}
+
+std::filesystem::path ConfigLocation::File() const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(portable, ec) ? portable : perUser;
+}
+
+ConfigLocation LocateConfig(const char* argv0, const std::filesystem::path& perUserDir) {
+    return {ConfigPathBesideExecutable(argv0), perUserDir / kConfigFileName};
+}
+
+std::optional<std::string> MissingConfigNotice(const ConfigLocation& location,
+                                               const Config& config) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(location.File(), ec)) return std::nullopt;
+    return "нет файла конфигурации ни рядом с программой (" + Utf8FromPath(location.portable) +
+           "), ни в каталоге пользователя (" + Utf8FromPath(location.perUser) +
+           "); используются значения по умолчанию: каталоги " + config.listDir + ", отчетный год " +
+           std::to_string(config.year);
 }
 
 }  // namespace veltran

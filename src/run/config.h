@@ -1,7 +1,9 @@
 #pragma once
-// The configuration file "VeltranConfig.ini" beside the executable: the three
-// directories, the reporting year, the period mode and the corrective/pension
-// switch. Read by the window and the batch run; written by the window.
+// The configuration file "VeltranConfig.ini": the three directories, the
+// reporting year, the period mode and the corrective/pension switch. Read by
+// the window and the batch run; written by the window. It is the copy beside
+// the executable when there is one (a portable installation), else the
+// user's own.
 
 #include <chrono>
 #include <filesystem>
@@ -63,18 +65,39 @@ std::string DefaultConfigDir();
 int DefaultYear(std::chrono::year_month_day today);
 
 // Reads the settings. A missing or unreadable file, section or key gives the
-// key's default; a file that is not valid UTF-8 is read as Windows-1251 (as
-// the file of a Windows installation is).
+// key's default. The file is read by its byte-order mark (UTF-8, UTF-16LE,
+// UTF-16BE), else as UTF-8, else as Windows-1251 (as the file of a Windows
+// installation is).
 Config ReadConfig(const std::filesystem::path& path, std::chrono::year_month_day today);
 
 // Writes the keys in the order Perech, IS, Protokol, Year, KORR&PENS, Periods,
-// creating what is missing and leaving every other line of the file as it is.
-// Throws ConfigWriteError when the file cannot be written.
+// creating what is missing (the file's directory too) and leaving every other
+// line of the file as it is. The file keeps its encoding; a Windows-1251 file
+// that is to hold a character the code page lacks becomes UTF-16LE with a
+// byte-order mark. Throws ConfigWriteError when the file cannot be written.
 void WriteConfig(const std::filesystem::path& path, const ConfigEntries& entries);
 void WriteConfig(const std::filesystem::path& path, const Config& config);
 
 // "VeltranConfig.ini" in the directory of the running executable. `argv0` is
 // used only where the executable's own path cannot be asked for.
 std::filesystem::path ConfigPathBesideExecutable(const char* argv0);
+
+// The two places of the configuration file of the window and the batch entry.
+struct ConfigLocation {
+    std::filesystem::path portable;  // beside the executable
+    std::filesystem::path perUser;   // in the user's configuration directory
+    // The portable copy when it is a file, else the user's own.
+    std::filesystem::path File() const;
+};
+
+// Beside the executable, and "VeltranConfig.ini" in `perUserDir` (the
+// window program's per-user configuration directory, which it asks its
+// toolkit for: ~/.config/veltran on Linux).
+ConfigLocation LocateConfig(const char* argv0, const std::filesystem::path& perUserDir);
+
+// When neither place holds a file: what was looked for and that the
+// defaults in `config` are used. Nothing when there is a file.
+std::optional<std::string> MissingConfigNotice(const ConfigLocation& location,
+                                               const Config& config);
 
 }  // namespace veltran

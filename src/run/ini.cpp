@@ -1,10 +1,59 @@
 #include "run/ini.h"
 
+#include <unicode/ucnv.h>
+#include <unicode/unistr.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "records/utf8.h"
+
 namespace veltran {
 
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+
+std::string Decode(std::string_view bytes, const char* charset) {
+    std::string utf8;
+    icu::UnicodeString(bytes.data(), static_cast<int32_t>(bytes.size()), charset)
+        .toUTF8String(utf8);
+    return utf8;
+}
+
+std::string Utf16(const icu::UnicodeString& text, bool bigEndian) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.length()) * 2);
+    for (int32_t i = 0; i < text.length(); ++i) {
+        const auto unit = static_cast<std::uint16_t>(text.charAt(i));
+        const auto high = static_cast<char>(unit >> 8);
+        const auto low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+// The text in Windows-1251; nothing when the code page lacks one of its
+// characters.
+std::optional<std::string> Windows1251(const icu::UnicodeString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open("windows-1251", &status),
+                                                                 &ucnv_close);
+    if (U_FAILURE(status)) return std::nullopt;
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &status);
+    // One byte per UTF-16 unit at most: the page has no multi-byte characters.
+    std::string bytes(static_cast<std::size_t>(text.length()) + 1, '\0');
+    const int32_t n =
+        ucnv_fromUChars(converter.get(), bytes.data(), static_cast<int32_t>(bytes.size()),
+                        text.getBuffer(), text.length(), &status);
+    if (U_FAILURE(status)) return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(n));
+    return bytes;
+}
 
 std::string_view Trim(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -68,12 +117,47 @@ std::string OneLine(std::string_view value) {
 
 }  // namespace
 
+IniText DecodeIniBytes(std::string_view bytes) {
+    const auto startsWith = [bytes](std::string_view bom) {
+        return bytes.substr(0, bom.size()) == bom;
+    };
+    if (startsWith(kUtf8Bom)) {
+        bytes.remove_prefix(kUtf8Bom.size());
+        return {IsValidUtf8(bytes) ? std::string(bytes) : Decode(bytes, "UTF-8"),
+                IniEncoding::Utf8Bom};
+    }
+    if (startsWith(kUtf16LeBom)) {
+        return {Decode(bytes.substr(kUtf16LeBom.size()), "UTF-16LE"), IniEncoding::Utf16LeBom};
+    }
+    if (startsWith(kUtf16BeBom)) {
+        return {Decode(bytes.substr(kUtf16BeBom.size()), "UTF-16BE"), IniEncoding::Utf16BeBom};
+    }
+    if (IsValidUtf8(bytes)) return {std::string(bytes), IniEncoding::Utf8};
+    return {Decode(bytes, "windows-1251"), IniEncoding::Windows1251};
+}
+
+IniBytes EncodeIniText(std::string_view utf8, IniEncoding encoding) {
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    switch (encoding) {
+        case IniEncoding::Utf8:
+            return {std::string(utf8), encoding};
+        case IniEncoding::Utf8Bom:
+            return {std::string(kUtf8Bom) + std::string(utf8), encoding};
+        case IniEncoding::Windows1251:
+            if (auto bytes = Windows1251(text)) return {std::move(*bytes), encoding};
+            break;
+        case IniEncoding::Utf16LeBom:
+        case IniEncoding::Utf16BeBom:
+            break;
+    }
+    const bool bigEndian = encoding == IniEncoding::Utf16BeBom;
+    return {std::string(bigEndian ? kUtf16BeBom : kUtf16LeBom) + Utf16(text, bigEndian),
+            bigEndian ? IniEncoding::Utf16BeBom : IniEncoding::Utf16LeBom};
+}
+
 IniFile IniFile::Parse(std::string_view text) {
     IniFile ini;
-    if (text.substr(0, kBom.size()) == kBom) {
-        ini.bom_ = true;
-        text.remove_prefix(kBom.size());
-    }
     // Line ends follow the file; a new file gets the platform's own.
     const std::size_t firstBreak = text.find('\n');
     if (firstBreak == std::string_view::npos) {
@@ -135,7 +219,7 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
 }
 
 std::string IniFile::Text() const {
-    std::string out = bom_ ? std::string(kBom) : std::string();
+    std::string out;
     for (const auto& line : lines_) out += line + lineEnd_;
     return out;
 }

@@ -1,5 +1,5 @@
 // The window program started with "/bpi": one batch run with the
-// configuration file beside it, without a window.
+// configuration file beside it or the user's own, without a window.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -73,6 +73,39 @@ TEST(BatchProgram, RunsWithTheConfigurationBesideIt) {
     EXPECT_TRUE(fs::is_regular_file(d.protocols / ProtocolFileName(2010, "087-004-000004")));
     // The batch run never writes the configuration.
     EXPECT_EQ(ReadFile(bin / "VeltranConfig.ini").find("KORR"), std::string::npos);
+}
+
+// Without a copy beside it the program reads the user's own file, the one
+// the window writes; with neither it says what it looked for and goes on
+// with the defaults.
+TEST(BatchProgram, UsersFileElseTheDefaults) {
+    BatchDirs d;
+    const fs::path bin = d.root.Sub("bin");
+    const fs::path exe = bin / "veltran";
+    fs::copy_file(VELTRAN_GUI_PATH, exe);
+    const fs::path home = d.root.Sub("home");
+    const std::string environment =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME "
+        "QT_QPA_PLATFORM=offscreen HOME='" +
+        home.string() + "'";
+
+    ProgramRun run = RunProgram(exe, "/bpi", environment);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const fs::path userFile = home / ".config" / "veltran" / "VeltranConfig.ini";
+    for (const std::string& part : {(bin / "VeltranConfig.ini").string(), userFile.string(),
+                                    std::string("значения по умолчанию")}) {
+        EXPECT_NE(run.err.find(part), std::string::npos) << part << " in " << run.err;
+    }
+    EXPECT_FALSE(fs::exists(userFile));  // the batch run never writes it
+
+    WriteFile(d.is / "a.xml", OnePersonIsFile("087-001-000001", 2010, "ИСХОДНАЯ"));
+    fs::create_directories(userFile.parent_path());
+    WriteFile(userFile, "[Directories]\nPerech=" + d.list.string() + "\nIS=" + d.is.string() +
+                            "\nProtokol=" + d.protocols.string() + "\n[Veltran]\nYear=2010\n");
+    run = RunProgram(exe, "/bpi", environment);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("значения по умолчанию"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_regular_file(d.protocols / ProtocolFileName(2010, "087-001-000001")));
 }
 
 TEST(BatchProgram, AStaleDisplayDoesNotStopTheBatch) {

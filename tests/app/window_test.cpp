@@ -9,21 +9,31 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
+#include <filesystem>
 #include <memory>
 
 #include "app/about_box.h"
+#include "app/desktop.h"
+#include "app/directory_dialog.h"
 #include "app/main_window.h"
+#include "app/termination.h"
 
 using namespace std::chrono;
 using veltran::MainWindow;
@@ -39,6 +49,7 @@ struct Desktop {
     QStringList errors;
     QList<QUrl> opened;
     QString chosenDirectory;
+    QStringList dialogStarts;
 };
 
 std::unique_ptr<MainWindow> MakeWindow(const QString& configPath, Desktop& desktop,
@@ -50,7 +61,10 @@ std::unique_ptr<MainWindow> MakeWindow(const QString& configPath, Desktop& deskt
         desktop.opened << url;
         return true;
     };
-    w->hooks().chooseDirectory = [&desktop] { return desktop.chosenDirectory; };
+    w->hooks().chooseDirectory = [&desktop](const QString& start) {
+        desktop.dialogStarts << start;
+        return desktop.chosenDirectory;
+    };
     return w;
 }
 
@@ -97,57 +111,232 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(tmp_.isValid()); }
+
+    void initTestCase() {
+        QVERIFY(tmp_.isValid());
+        QVERIFY(veltran::InstallRussianTranslations());
+    }
 
     void controlsAndCaptions() {
         Desktop desktop;
         auto w = MakeWindow(ConfigPath("controls"), desktop);
         QCOMPARE(w->windowTitle(), QStringLiteral("Вельтран v3.8.3"));
-        QCOMPARE(w->centralWidget()->size(), QSize(554, 306));
         w->show();
         QCOMPARE(w->minimumSize(), w->maximumSize());
 
+        // The designed sizes and the places across, scaled for the font; the
+        // places down may move by what the group titles need (see layoutFits).
+        QVERIFY(w->DesignScale() >= 1.0);
+        QCOMPARE(w->centralWidget()->width(), w->Designed(QRect(0, 0, 554, 306)).width());
+        QVERIFY(w->centralWidget()->height() >= w->Designed(QRect(0, 0, 554, 306)).height());
+        const auto across = [&w](QWidget* control, QRect design) {
+            const QRect expected = w->Designed(design);
+            const QRect actual = control->geometry();
+            return actual.left() == expected.left() && actual.width() == expected.width() &&
+                   actual.height() >= expected.height();
+        };
+        const std::pair<QWidget*, QRect> designed[] = {
+            {w->directoriesBox, QRect(8, 8, 540, 145)},
+            {w->listDirEdit, QRect(11, 32, 486, 21)},
+            {w->individualDataDirEdit, QRect(11, 72, 486, 21)},
+            {w->protocolDirEdit, QRect(11, 112, 486, 21)},
+            {w->listDirButton, QRect(503, 32, 25, 21)},
+            {w->protocolDirButton, QRect(503, 112, 25, 21)},
+            {w->settingsBox, QRect(8, 159, 397, 83)},
+            {w->regNumEdit, QRect(143, 24, 94, 21)},
+            {w->yearEdit, QRect(343, 24, 33, 21)},
+            {w->progressBox, QRect(8, 248, 540, 50)},
+            {w->progressBar, QRect(8, 33, 520, 12)},
+            {w->startButton, QRect(424, 193, 112, 39)},
+            {w->correctivePensionBox, QRect(424, 170, 112, 17)},
+        };
+        for (const auto& [control, design] : designed) {
+            QVERIFY2(across(control, design), qPrintable(control->objectName()));
+        }
+        QCOMPARE(w->regNumLabel->x(), w->Designed(QRect(11, 26, 1, 1)).x());
+        QCOMPARE(w->yearLabel->x(), w->Designed(QRect(260, 27, 1, 1)).x());
+        QCOMPARE(w->boundaryPeriodsButton->x(), w->Designed(QRect(11, 56, 1, 1)).x());
+        QCOMPARE(w->actualPeriodsButton->x(), w->Designed(QRect(167, 56, 1, 1)).x());
+        // Top to bottom as designed.
+        QVERIFY(w->directoriesBox->geometry().bottom() < w->settingsBox->y());
+        QVERIFY(w->settingsBox->geometry().bottom() < w->progressBox->y());
+        QVERIFY(w->correctivePensionBox->geometry().bottom() < w->startButton->y());
+        QVERIFY(w->startButton->geometry().bottom() <= w->settingsBox->geometry().bottom());
+
         QCOMPARE(w->directoriesBox->title(), QStringLiteral("Настройки путей"));
-        QCOMPARE(w->directoriesBox->geometry(), QRect(8, 8, 540, 145));
-        QCOMPARE(w->listDirEdit->geometry(), QRect(11, 32, 486, 21));
-        QCOMPARE(w->individualDataDirEdit->geometry(), QRect(11, 72, 486, 21));
-        QCOMPARE(w->protocolDirEdit->geometry(), QRect(11, 112, 486, 21));
-        QCOMPARE(w->protocolDirButton->geometry(), QRect(503, 112, 25, 21));
         QCOMPARE(w->listDirButton->text(), QStringLiteral("..."));
         QCOMPARE(w->settingsBox->title(), QStringLiteral("Настройки сверки"));
-        QCOMPARE(w->settingsBox->geometry(), QRect(8, 159, 397, 83));
         QCOMPARE(w->regNumLabel->text(), QStringLiteral("Рег.Номер предприятия:"));
-        QCOMPARE(w->regNumEdit->geometry(), QRect(143, 24, 94, 21));
         QCOMPARE(w->yearLabel->text(), QStringLiteral("Отчетный год:"));
-        QCOMPARE(w->yearEdit->geometry(), QRect(343, 24, 33, 21));
         QCOMPARE(w->boundaryPeriodsButton->text(), QStringLiteral("По граничным периодам"));
         QCOMPARE(w->actualPeriodsButton->text(), QStringLiteral("По фактическим периодам"));
         QCOMPARE(w->progressBox->title(), QStringLiteral("Ход выполнения"));
-        QCOMPARE(w->progressBox->geometry(), QRect(8, 248, 540, 50));
-        QCOMPARE(w->progressBar->geometry(), QRect(8, 33, 520, 12));
         QCOMPARE(w->startButton->text(), QStringLiteral("Запуск сверки"));
-        QCOMPARE(w->startButton->geometry(), QRect(424, 193, 112, 39));
         QCOMPARE(w->correctivePensionBox->text(), QStringLiteral("КОРР и ПЕНС ИС"));
-        QCOMPARE(w->correctivePensionBox->geometry(), QRect(424, 170, 112, 17));
 
-        // The labels of the three directory edits.
+        // The labels of the three directory edits, above them.
         for (const auto& [edit, caption] :
              {std::pair{w->listDirEdit, QStringLiteral("Путь к файлу Перечня:")},
               std::pair{w->individualDataDirEdit, QStringLiteral("Путь к файлам ИС:")},
               std::pair{w->protocolDirEdit, QStringLiteral("Путь сохранения протокола:")}}) {
-            bool found = false;
+            QLabel* found = nullptr;
             for (QLabel* label : w->directoriesBox->findChildren<QLabel*>()) {
-                if (label->buddy() == edit) found = label->text() == caption;
+                if (label->buddy() == edit) found = label;
             }
-            QVERIFY2(found, qPrintable(caption));
+            QVERIFY2(found && found->text() == caption, qPrintable(caption));
+            QVERIFY(found->geometry().bottom() < edit->y());
+            QCOMPARE(found->x(), edit->x());
         }
 
+        // The menus show their captions and open with Alt and the underlined letter.
         const QList<QAction*> menus = w->menuBar()->actions();
         QCOMPARE(menus.size(), 2);
-        QCOMPARE(menus[0]->text(), QStringLiteral("Файл"));
-        QCOMPARE(menus[1]->text(), QStringLiteral("Справка"));
-        QCOMPARE(w->exitAction->text(), QStringLiteral("Выход"));
-        QCOMPARE(w->aboutAction->text(), QStringLiteral("О программе..."));
+        const auto shown = [](const QAction* action) {
+            return QString(action->text()).remove(QLatin1Char('&'));
+        };
+        const auto mnemonic = [](const QAction* action) {
+            return QKeySequence::mnemonic(action->text());
+        };
+        QCOMPARE(shown(menus[0]), QStringLiteral("Файл"));
+        QCOMPARE(shown(menus[1]), QStringLiteral("Справка"));
+        QCOMPARE(shown(w->exitAction), QStringLiteral("Выход"));
+        QCOMPARE(shown(w->aboutAction), QStringLiteral("О программе..."));
+        QCOMPARE(mnemonic(menus[0]), QKeySequence(Qt::ALT | Qt::Key(0x0424)));  // Ф
+        QCOMPARE(mnemonic(menus[1]), QKeySequence(Qt::ALT | Qt::Key(0x0421)));  // С
+        QVERIFY(!mnemonic(w->exitAction).isEmpty());
+        QVERIFY(!mnemonic(w->aboutAction).isEmpty());
+    }
+
+    // No caption is cut or crossed: every text fits its control, every control
+    // lies inside the frame of its group below the title, and no two controls
+    // overlap; with the desktop's font and with a font for 144 dpi (the same
+    // run under QT_SCALE_FACTOR=1.5 covers a device pixel ratio of 1.5).
+    void layoutFits_data() {
+        QTest::addColumn<double>("fontScale");
+        QTest::newRow("desktop font") << 1.0;
+        QTest::newRow("144 dpi font") << 1.5;
+    }
+
+    void layoutFits() {
+        QFETCH(double, fontScale);
+        const QFont desktopFont = QApplication::font();
+        QFont font = desktopFont;
+        if (font.pointSizeF() > 0) {
+            font.setPointSizeF(font.pointSizeF() * fontScale);
+        } else {
+            font.setPixelSize(qRound(font.pixelSize() * fontScale));
+        }
+        QApplication::setFont(font);
+        Desktop desktop;
+        auto w = MakeWindow(ConfigPath("fits"), desktop);
+        QApplication::setFont(desktopFont);
+        w->ShowProgress(veltran::Progress{0, 0, 0, "Поиск файла Перечня..."});
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        if (fontScale > 1) {
+            QVERIFY2(w->DesignScale() >= 1.4, qPrintable(QString::number(w->DesignScale())));
+        }
+
+        for (QWidget* control : w->centralWidget()->findChildren<QWidget*>()) {
+            const QString name = control->objectName().isEmpty()
+                                     ? control->metaObject()->className()
+                                     : control->objectName();
+            const QSize size = control->size();
+            const QFontMetrics fm(control->font());
+            QSize need;
+            if (auto* label = qobject_cast<QLabel*>(control)) {
+                need = label->sizeHint();
+            } else if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)) {
+                need = control->sizeHint();
+            } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+                const int frame =
+                    2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+                need = QSize(fm.horizontalAdvance(button->text()) + frame, fm.height() + frame);
+            } else if (auto* box = qobject_cast<QGroupBox*>(control)) {
+                need = QSize(fm.horizontalAdvance(box->title()), fm.height());
+            } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+                need = QSize(0, edit->sizeHint().height());
+            } else {
+                continue;
+            }
+            QVERIFY2(need.width() <= size.width() && need.height() <= size.height(),
+                     qPrintable(QStringLiteral("%1: needs %2x%3, has %4x%5")
+                                    .arg(name)
+                                    .arg(need.width())
+                                    .arg(need.height())
+                                    .arg(size.width())
+                                    .arg(size.height())));
+        }
+        // The masked edits show their whole text.
+        for (const auto& [edit, text] : {std::pair{w->regNumEdit, QStringLiteral("000-000-000000")},
+                                         std::pair{w->yearEdit, QStringLiteral("0000")}}) {
+            QVERIFY2(
+                QFontMetrics(edit->font()).horizontalAdvance(text) <
+                    edit->width() - 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth),
+                qPrintable(edit->objectName()));
+        }
+
+        const QList<QWidget*> containers = {w->centralWidget(), w->directoriesBox, w->settingsBox,
+                                            w->progressBox};
+        for (QWidget* container : containers) {
+            const QList<QWidget*> children =
+                container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            const QRect inside = container->contentsRect();
+            for (QWidget* child : children) {
+                QVERIFY2(inside.contains(child->geometry()),
+                         qPrintable(child->objectName() + QStringLiteral(" outside ") +
+                                    container->objectName()));
+                for (QWidget* other : children) {
+                    QVERIFY2(child == other || !child->geometry().intersects(other->geometry()),
+                             qPrintable(child->objectName() + QStringLiteral(" overlaps ") +
+                                        other->objectName()));
+                }
+            }
+        }
+
+        // The about box too.
+        veltran::AboutBox* about = w->aboutBox;
+        for (QLabel* label : {about->productName, about->versionLabel}) {
+            QVERIFY2(label->sizeHint().width() <= label->width() &&
+                         label->sizeHint().height() <= label->height(),
+                     qPrintable(label->objectName()));
+        }
+        QVERIFY(about->commentsLabel->heightForWidth(about->commentsLabel->width()) <=
+                about->commentsLabel->height());
+    }
+
+    // Tab goes through the window as it reads: each "..." after its edit, the
+    // switch before the start button; in the period group it stops at the
+    // chosen button only.
+    void tabOrder() {
+        Desktop desktop;
+        auto w = MakeWindow(ConfigPath("tabs"), desktop);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCOMPARE(QApplication::focusWidget(), w->listDirEdit);
+        const QList<QWidget*> expected = {w->listDirButton,
+                                          w->individualDataDirEdit,
+                                          w->individualDataDirButton,
+                                          w->protocolDirEdit,
+                                          w->protocolDirButton,
+                                          w->regNumEdit,
+                                          w->yearEdit,
+                                          w->boundaryPeriodsButton,
+                                          w->correctivePensionBox,
+                                          w->startButton,
+                                          w->listDirEdit};
+        for (QWidget* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(
+                QApplication::focusWidget() == next,
+                qPrintable(QStringLiteral("expected ") + next->objectName() +
+                           QStringLiteral(", focus on ") +
+                           (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                        : QStringLiteral("nothing"))));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), w->startButton);
     }
 
     void masks() {
@@ -168,7 +357,9 @@ private slots:
         veltran::AboutBox* about = w->aboutBox;
         QVERIFY(about);
         QCOMPARE(about->windowTitle(), QStringLiteral("О программе"));
-        QCOMPARE(about->size(), QSize(443, 184));
+        // The design's size, scaled at least as the window is.
+        QVERIFY(about->width() >= w->Designed(QRect(0, 0, 443, 184)).width());
+        QVERIFY(qAbs(about->width() * 184.0 / 443 - about->height()) <= 1);
         QCOMPARE(about->productName->text(), QStringLiteral("Вельтран"));
         QVERIFY(about->productName->font().bold());
         QCOMPARE(about->versionLabel->text(), QStringLiteral("Версия 3.8.3 от 09.02.2010"));
@@ -178,7 +369,10 @@ private slots:
                                 "мест, профессий, занятость на которых дает право "
                                 "застрахованным лицам на досрочное назначение трудовых пенсий "
                                 "с информацией, содержащейся в индивидуальных сведениях."));
-        QCOMPARE(about->picture->pixmap().size(), QSize(151, 130));
+        const QSize picture = about->picture->pixmap().size();
+        QVERIFY(picture.width() >= 151 &&
+                qAbs(picture.width() * 130.0 / 151 - picture.height()) <= 1);
+        QCOMPARE(about->picture->size(), about->picture->pixmap().size());
 
         // "О программе..." shows it modally; close it once it is up.
         bool wasModal = false;
@@ -268,13 +462,70 @@ private slots:
     }
 
     void failedSaveIsShown() {
-        const QString path = tmp_.filePath("no-such-dir/VeltranConfig.ini");
+        // The directory cannot be made where a file takes its name.
+        WriteText(tmp_.filePath("a-file"), "x");
+        const QString path = tmp_.filePath("a-file/VeltranConfig.ini");
         Desktop desktop;
         auto w = MakeWindow(path, desktop);
         w->show();
         QVERIFY(w->close());
         QCOMPARE(desktop.errors.size(), 1);
         QVERIFY2(desktop.errors[0].contains(path), qPrintable(desktop.errors[0]));
+        // The system's reason, in Russian.
+        QVERIFY2(desktop.errors[0].contains(QStringLiteral("не является каталогом")),
+                 qPrintable(desktop.errors[0]));
+    }
+
+    // The user's own configuration file is made with its directory at the
+    // first closing.
+    void firstSaveMakesTheDirectory() {
+        const QString path = tmp_.filePath("fresh-home/.config/veltran/VeltranConfig.ini");
+        Desktop desktop;
+        {
+            auto w = MakeWindow(path, desktop);
+            w->yearEdit->setText(QStringLiteral("2004"));
+            QVERIFY(w->close());
+        }
+        QVERIFY(desktop.errors.isEmpty());
+        QVERIFY(ReadBytes(path).contains("\nYear=2004\n"));
+    }
+
+    // Where the window and the batch run keep their settings: the directory
+    // Qt gives the application for it, ~/.config/veltran.
+    void perUserConfigDirectory() {
+        veltran::SetApplicationNames();
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const QString home = Dir(QStringLiteral("home"));
+        qputenv("HOME", QFile::encodeName(home));
+        qunsetenv("XDG_CONFIG_HOME");
+        const std::filesystem::path byHome = veltran::PerUserConfigDir();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(tmp_.filePath("xdg")));
+        const std::filesystem::path byXdg = veltran::PerUserConfigDir();
+        qputenv("HOME", oldHome);
+        if (oldConfig.isNull()) {
+            qunsetenv("XDG_CONFIG_HOME");
+        } else {
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        }
+        QCOMPARE(QString::fromStdString(byHome.string()),
+                 home + QStringLiteral("/.config/veltran"));
+        QCOMPARE(QString::fromStdString(byXdg.string()), tmp_.filePath("xdg/veltran"));
+    }
+
+    // At logout the desktop sends SIGTERM; the handler runs in the event loop.
+    void terminationSignalReachesTheLoop() {
+        QObject context;
+        int received = 0;
+        veltran::HandleTerminationSignals(&context, [&received](int signal) { received = signal; });
+        // The rest of the tests end as usual on a signal.
+        const auto restore = qScopeGuard([] {
+            for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) std::signal(signalNumber, SIG_DFL);
+        });
+        QVERIFY(::raise(SIGTERM) == 0);
+        QTRY_COMPARE(received, SIGTERM);
+        QVERIFY(::raise(SIGHUP) == 0);
+        QTRY_COMPARE(received, SIGHUP);
     }
 
     void directoryButtons() {
@@ -289,11 +540,106 @@ private slots:
         QTest::mouseClick(w->individualDataDirButton, Qt::LeftButton);
         QCOMPARE(w->individualDataDirEdit->text(), QStringLiteral("/chosen/is"));
         desktop.chosenDirectory = QStringLiteral("/p");
+        w->protocolDirEdit->setText(QStringLiteral("/out"));
         QTest::mouseClick(w->protocolDirButton, Qt::LeftButton);
         QCOMPARE(w->protocolDirEdit->text(), QStringLiteral("/p"));
         desktop.chosenDirectory = QStringLiteral("/l");
+        w->listDirEdit->setText(QStringLiteral("/start"));
         QTest::mouseClick(w->listDirButton, Qt::LeftButton);
         QCOMPARE(w->listDirEdit->text(), QStringLiteral("/l"));
+        // The dialog is handed the path of the edit beside the button.
+        QCOMPARE(desktop.dialogStarts,
+                 (QStringList{QStringLiteral("/before"), QStringLiteral("/chosen/is"),
+                              QStringLiteral("/out"), QStringLiteral("/start")}));
+    }
+
+    // The dialog itself opens at an existing directory of the edit and speaks
+    // Russian, as do Qt's buttons and menus.
+    void directoryDialogOpensAtTheEditsDirectory() {
+        const QString start = Dir(QStringLiteral("dialog/start"));
+        QString opened;
+        QStringList buttons;
+        QString lookIn;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            opened = dialog->directory().absolutePath();
+            for (QPushButton* b : dialog->findChildren<QPushButton*>()) buttons << b->text();
+            if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"))) {
+                lookIn = label->text();
+            }
+            dialog->reject();
+        });
+        closer.start(20);
+        QCOMPARE(veltran::ChooseDirectory(nullptr, start), QString());
+        QCOMPARE(opened, start);
+        QVERIFY2(buttons.contains(QStringLiteral("&Выбрать")) &&
+                     buttons.contains(QStringLiteral("Отмена")),
+                 qPrintable(buttons.join(QLatin1Char('|'))));
+        QVERIFY2(!lookIn.isEmpty() && !lookIn.contains(QStringLiteral("Look")), qPrintable(lookIn));
+
+        // A path that is no directory leaves the dialog where it would open anyway.
+        opened.clear();
+        veltran::ChooseDirectory(nullptr, tmp_.filePath("dialog/none"));
+        QVERIFY(!opened.isEmpty());
+        QVERIFY(opened != tmp_.filePath("dialog/none"));
+    }
+
+    void qtTextsAreRussian() {
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const auto text = [&box](QMessageBox::StandardButton b) {
+            return box.button(b)->text().remove(QLatin1Char('&'));
+        };
+        QCOMPARE(text(QMessageBox::Yes), QStringLiteral("Да"));
+        QCOMPARE(text(QMessageBox::No), QStringLiteral("Нет"));
+        QCOMPARE(text(QMessageBox::Cancel), QStringLiteral("Отмена"));
+
+        QLineEdit edit;
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            // "Вырезать\tCtrl+X": the caption before its shortcut.
+            if (!action->isSeparator()) {
+                texts << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+            }
+        }
+        for (const QString& english :
+             {QStringLiteral("Undo"), QStringLiteral("Cut"), QStringLiteral("Paste")}) {
+            QVERIFY2(!texts.join(QLatin1Char('|')).contains(english),
+                     qPrintable(texts.join(QLatin1Char('|'))));
+        }
+        QVERIFY2(texts.contains(QStringLiteral("Вырезать")) &&
+                     texts.contains(QStringLiteral("Вставить")),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+    }
+
+    // The window's own message boxes: one title, the program's, and the year
+    // message without the empty line its LF CR would make.
+    void messageBoxesAsShown() {
+        QCOMPARE(veltran::ShownMessage(QStringLiteral("А!\n\r(Б)")), QStringLiteral("А!\n(Б)"));
+        QCOMPARE(veltran::ShownMessage(QStringLiteral("А\r\nБ\rВ")), QStringLiteral("А\nБ\nВ"));
+
+        auto w = std::make_unique<MainWindow>(ConfigPath("boxes").toStdString(), kJune2010);
+        w->show();
+        w->yearEdit->setText(QStringLiteral("201"));
+        QString title;
+        QString text;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            title = box->windowTitle();
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        closer.start(20);
+        w->startReconciliation();
+        QCOMPARE(title, QStringLiteral("Вельтран"));
+        QCOMPARE(text, QStringLiteral("Перед началом сверки укажите корректный отчетный год!\n"
+                                      "(Четыре цифры)"));
+        w->hooks().error = [](const QString&) {};
     }
 
     void inputChecksInOrder_data() {
@@ -467,6 +813,44 @@ private slots:
                                             "регистрационный номер предприятия!")});
         QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 1);
+    }
+
+    // Enter on the focused start button starts, as Space does.
+    void enterOnStartButtonStarts() {
+        Desktop desktop;
+        auto w = MakeWindow(ConfigPath("enter-button"), desktop);
+        FillValid(*w, "enter-button");
+        w->show();
+        QSignalSpy finished(w.get(), &MainWindow::runFinished);
+        const std::pair<Qt::Key, Qt::KeyboardModifier> keys[] = {
+            {Qt::Key_Return, Qt::NoModifier},
+            {Qt::Key_Enter, Qt::KeypadModifier},
+            {Qt::Key_Space, Qt::NoModifier}};
+        int runs = 0;
+        for (const auto& [key, modifier] : keys) {
+            w->startButton->setFocus();
+            QTest::keyClick(w->startButton, key, modifier);
+            ++runs;
+            QTRY_COMPARE_WITH_TIMEOUT(finished.count(), runs, kRunTimeoutMs);
+        }
+        QCOMPARE(desktop.opened.size(), 3);
+        QVERIFY(desktop.errors.isEmpty());
+    }
+
+    // A protocol the desktop cannot open is said, once the run is done.
+    void protocolThatCannotBeOpenedIsSaid() {
+        Desktop desktop;
+        auto w = MakeWindow(ConfigPath("no-browser"), desktop);
+        w->hooks().openUrl = [](const QUrl&) { return false; };
+        FillValid(*w, "no-browser");
+        QSignalSpy finished(w.get(), &MainWindow::runFinished);
+        w->startReconciliation();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kRunTimeoutMs);
+        QCOMPARE(w->progressLabel->text(), QStringLiteral("Готово!"));
+        QCOMPARE(desktop.errors.size(), 1);
+        QVERIFY2(
+            desktop.errors[0].contains(QStringLiteral("VELTRAN-2010-REGNO-087-001-000001.html")),
+            qPrintable(desktop.errors[0]));
     }
 
     void failedRunShowsErrorOnly() {

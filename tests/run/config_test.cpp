@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "support/test_support.h"
 
@@ -229,9 +230,141 @@ TEST(ConfigWrite, ValueCannotBreakItsLine) {
     EXPECT_EQ(ReadConfig(path, kJune2010).year, 2010);
 }
 
+// UTF-16 with its byte-order mark, of text in the Basic Multilingual Plane.
+std::string Utf16(std::string_view utf8, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        unsigned cp = c;
+        std::size_t n = 1;
+        if (c >= 0xE0) {
+            cp = (c & 0x0Fu) << 12 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6 |
+                 (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
+            n = 3;
+        } else if (c >= 0xC0) {
+            cp = (c & 0x1Fu) << 6 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+            n = 2;
+        }
+        const char high = static_cast<char>(cp >> 8);
+        const char low = static_cast<char>(cp & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+        i += n;
+    }
+    return out;
+}
+
+enum class Form { Utf8, Utf8Bom, Utf16Le, Utf16Be, Windows1251 };
+
+std::string InForm(std::string_view utf8, Form form) {
+    switch (form) {
+        case Form::Utf8:
+            return std::string(utf8);
+        case Form::Utf8Bom:
+            return "\xEF\xBB\xBF" + std::string(utf8);
+        case Form::Utf16Le:
+            return Utf16(utf8, false);
+        case Form::Utf16Be:
+            return Utf16(utf8, true);
+        case Form::Windows1251:
+            return ToWindows1251(utf8);
+    }
+    return {};
+}
+
+// A file written on Windows or by hand keeps its encoding, its line ends and
+// every line the program does not own when the window writes it back.
+TEST(ConfigEncoding, FileIsWrittenBackInItsEncoding) {
+    const std::string before =
+        "; настройки сверки\r\n"
+        "[Directories]\r\n"
+        "Perech=C:\\Перечни\r\n"
+        "Архив=D:\\Старое\r\n"
+        "[Принтер]\r\n"
+        "Имя=Лазерный\r\n"
+        "[Veltran]\r\n"
+        "Year=2008\r\n";
+    const std::string after =
+        "; настройки сверки\r\n"
+        "[Directories]\r\n"
+        "Perech=C:\\Списки\r\n"
+        "Архив=D:\\Старое\r\n"
+        "IS=C:\\ИС\r\n"
+        "Protokol=C:\\Протоколы\r\n"
+        "[Принтер]\r\n"
+        "Имя=Лазерный\r\n"
+        "[Veltran]\r\n"
+        "Year=2011\r\n"
+        "KORR&PENS=FALSE\r\n"
+        "Periods=FACT\r\n";
+    const struct {
+        Form form;
+        const char* name;
+    } cases[] = {{Form::Utf8, "UTF-8"},
+                 {Form::Utf8Bom, "UTF-8 with a mark"},
+                 {Form::Utf16Le, "UTF-16LE"},
+                 {Form::Utf16Be, "UTF-16BE"},
+                 {Form::Windows1251, "Windows-1251"}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto path = dir.Path() / kConfigFileName;
+        WriteFile(path, InForm(before, c.form));
+        const Config read = ReadConfig(path, kJune2010);
+        EXPECT_EQ(read.listDir, "C:\\Перечни") << c.name;
+        EXPECT_EQ(read.year, 2008) << c.name;
+        WriteConfig(path, ConfigEntries{"C:\\Списки", "C:\\ИС", "C:\\Протоколы", "2011",
+                                        DataKind::Initial, PeriodMode::Actual});
+        EXPECT_EQ(ReadFile(path), InForm(after, c.form)) << c.name;
+        EXPECT_EQ(ReadConfig(path, kJune2010).individualDataDir, "C:\\ИС") << c.name;
+    }
+}
+
+// Windows-1251 has no letter for "ü" nor "Ω": the file then becomes UTF-16LE
+// with its mark (which Windows' profile functions read too) and loses nothing.
+TEST(ConfigEncoding, CharacterTheCodePageLacksMakesTheFileUtf16) {
+    TempDir dir;
+    const auto path = dir.Path() / kConfigFileName;
+    WriteFile(path, ToWindows1251("[Directories]\r\nPerech=C:\\Перечни\r\nСвоё=да\r\n"));
+    WriteConfig(path, ConfigEntries{"/data/Müller Ω", "/i", "/p", "2010", DataKind::Initial,
+                                    PeriodMode::Boundary});
+    EXPECT_EQ(ReadFile(path), InForm("[Directories]\r\nPerech=/data/Müller Ω\r\nСвоё=да\r\n"
+                                     "IS=/i\r\nProtokol=/p\r\n[Veltran]\r\nYear=2010\r\n"
+                                     "KORR&PENS=FALSE\r\nPeriods=BOUND\r\n",
+                                     Form::Utf16Le));
+    EXPECT_EQ(ReadConfig(path, kJune2010).listDir, "/data/Müller Ω");
+
+    // A text of the code page's own letters keeps the file in it.
+    TempDir other;
+    const auto plain = other.Path() / kConfigFileName;
+    WriteFile(plain, ToWindows1251("[Directories]\r\nPerech=C:\\Перечни\r\n"));
+    WriteConfig(plain,
+                ConfigEntries{"C:\\Ёлки №1", "/i", "/p", "2010", DataKind::Initial, std::nullopt});
+    const std::string start = ToWindows1251("[Directories]\r\nPerech=C:\\Ёлки №1\r\n");
+    EXPECT_EQ(ReadFile(plain).substr(0, start.size()), start);
+}
+
+TEST(ConfigEncoding, NewAndAsciiFilesAreUtf8) {
+    TempDir dir;
+    const auto path = dir.Path() / kConfigFileName;
+    WriteFile(path, "[Veltran]\nYear=2009\n");
+    WriteConfig(path,
+                ConfigEntries{"/Перечни", "/i", "/p", "2010", DataKind::Initial, std::nullopt});
+    EXPECT_EQ(ReadFile(path),
+              "[Veltran]\nYear=2010\nKORR&PENS=FALSE\n[Directories]\nPerech=/Перечни\nIS=/i\n"
+              "Protokol=/p\n");
+}
+
+TEST(ConfigWrite, MakesTheFilesDirectory) {
+    TempDir dir;
+    const auto path = dir.Path() / "home" / ".config" / "veltran" / kConfigFileName;
+    WriteConfig(path, ConfigEntries{"/l", "/i", "/p", "2010", DataKind::Initial, std::nullopt});
+    EXPECT_EQ(ReadConfig(path, kJune2010).listDir, "/l");
+}
+
 TEST(ConfigWrite, FailedWriteNamesTheFile) {
     TempDir dir;
-    for (const auto& path : {dir.Path() / "missing" / kConfigFileName, dir.Sub("a-directory")}) {
+    WriteFile(dir.Path() / "a-file", "x");
+    for (const auto& path : {dir.Path() / "a-file" / kConfigFileName, dir.Sub("a-directory")}) {
         try {
             WriteConfig(path,
                         ConfigEntries{"/l", "/i", "/p", "2010", DataKind::Initial, std::nullopt});
@@ -246,6 +379,40 @@ TEST(ConfigPath, BesideTheRunningExecutable) {
     const auto path = ConfigPathBesideExecutable("ignored");
     EXPECT_EQ(path.filename(), "VeltranConfig.ini");
     EXPECT_EQ(path.parent_path(), std::filesystem::read_symlink("/proc/self/exe").parent_path());
+    const ConfigLocation location = LocateConfig("ignored", "/home/u/.config/veltran");
+    EXPECT_EQ(location.portable, path);
+    EXPECT_EQ(location.perUser, std::filesystem::path("/home/u/.config/veltran/VeltranConfig.ini"));
+}
+
+// A portable copy beside the executable wins; else the user's own file,
+// whether it exists yet or not.
+TEST(ConfigPath, PortableCopyElseTheUsersFile) {
+    TempDir dir;
+    const ConfigLocation location{dir.Path() / "bin" / kConfigFileName,
+                                  dir.Path() / "config" / kConfigFileName};
+    EXPECT_EQ(location.File(), location.perUser);
+    std::filesystem::create_directories(location.portable);  // a directory is no copy
+    EXPECT_EQ(location.File(), location.perUser);
+    std::filesystem::remove(location.portable);
+    WriteFile(location.portable, "[Veltran]\nYear=2001\n");
+    EXPECT_EQ(location.File(), location.portable);
+}
+
+TEST(ConfigPath, NoFileAnywhereIsSaidWithTheDefaults) {
+    TempDir dir;
+    const ConfigLocation location{dir.Path() / "bin" / kConfigFileName,
+                                  dir.Path() / "config" / kConfigFileName};
+    const Config defaults = ReadConfig(location.File(), kJune2010);
+    const auto notice = MissingConfigNotice(location, defaults);
+    ASSERT_TRUE(notice);
+    for (const std::string& part :
+         {location.portable.string(), location.perUser.string(), DefaultConfigDir(),
+          std::string("значения по умолчанию"), std::string("2010")}) {
+        EXPECT_NE(notice->find(part), std::string::npos) << part << " in " << *notice;
+    }
+    std::filesystem::create_directories(location.perUser.parent_path());
+    WriteFile(location.perUser, "");
+    EXPECT_FALSE(MissingConfigNotice(location, defaults));
 }
 
 }  // namespace
