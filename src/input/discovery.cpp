@@ -5,7 +5,10 @@
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "input/is_reader.h"
+#include "input/list_reader.h"
 #include "input/xml_load.h"
 #include "records/in_order.h"
 #include "records/paths.h"
@@ -16,6 +19,7 @@ namespace veltran {
 namespace {
 
 constexpr const char* kFilesFound = "Найдены xml-файлы";
+constexpr std::string_view kInitialList = "ИСХОДНЫЙ";
 
 bool EndsWithXml(std::string_view name) {
     if (name.size() < 4) return false;
@@ -39,6 +43,7 @@ struct IsFileFacts {
     std::string path;
     std::optional<std::string> nameOrg;  // nothing when it cannot be read
     std::optional<SkippedFile> problem;  // why a file that is not taken was passed over
+    std::string content;                 // what reading it gives, kept when asked for
 };
 
 // Reads the facts of one loaded file. Any XmlError or other failure is left
@@ -108,8 +113,10 @@ void ExamineIsFile(IsFileFacts& facts, const std::string& runRegNum,
 }
 
 // Loads and examines the file `name` of `isDir`.
+// With `keepContent`, a file that qualifies is read here too, the one time it
+// is parsed.
 IsFileFacts LoadIsFile(const std::filesystem::path& isDir, const std::string& name,
-                       const std::string& runRegNum, int year, DataKind kind) {
+                       const std::string& runRegNum, int year, DataKind kind, bool keepContent) {
     IsFileFacts facts;
     const std::filesystem::path path = isDir / PathFromUtf8(name);
     try {
@@ -120,6 +127,9 @@ IsFileFacts LoadIsFile(const std::filesystem::path& isDir, const std::string& na
                 SkippedFile{Utf8FromPath(path), SkippedFile::Reason::NotLoaded, doc.LoadError()};
         }
         ExamineIsFile(facts, runRegNum, path, doc, year, kind);
+        if (facts.qualifies && keepContent) {
+            facts.content = Serialize(ReadIsFileContent(doc, facts.path, year));
+        }
     } catch (const std::exception& error) {
         facts.qualifies = false;
         if (!facts.problem) {
@@ -161,7 +171,7 @@ bool PlaceIsFile(Placement& placement, const std::string& runRegNum, IsFileFacts
 std::optional<EnterpriseList> FindFiles(const std::string& regNum,
                                         const std::filesystem::path& isDir, int year, DataKind kind,
                                         const ProgressCallback& progress,
-                                        std::vector<SkippedFile>& skipped) {
+                                        std::vector<SkippedFile>& skipped, FileContents* contents) {
     std::vector<std::string> names;
     if (!ListXmlFiles(isDir, names)) return std::nullopt;
     Report(progress, kFilesFound);
@@ -169,12 +179,17 @@ std::optional<EnterpriseList> FindFiles(const std::string& regNum,
     const int count = static_cast<int>(names.size());
     RunInOrder<IsFileFacts>(
         names.size(),
-        [&](std::size_t i) { return LoadIsFile(isDir, names[i], regNum, year, kind); },
+        [&](std::size_t i) {
+            return LoadIsFile(isDir, names[i], regNum, year, kind, contents != nullptr);
+        },
         [&](std::size_t i, IsFileFacts facts) {
             if (!facts.loaded) return;
             try {
                 Report(progress, {0, count, static_cast<int>(i), "Поиск ИС: " + names[i]});
-                if (!PlaceIsFile(placement, regNum, facts) && facts.problem) {
+                const std::string path = facts.path;
+                if (PlaceIsFile(placement, regNum, facts)) {
+                    if (contents) contents->PutIndividualData(path, facts.content);
+                } else if (facts.problem) {
                     skipped.push_back(std::move(*facts.problem));
                 }
             } catch (const std::exception&) {
@@ -199,9 +214,29 @@ struct ListFileFacts {
     std::vector<ListHeader> headers;
     bool broken = false;
     std::optional<SkippedFile> problem;
+    // What reading it gives each registration number an initial List of the
+    // file names, of those the run's enterprises have, when asked for.
+    std::vector<std::pair<std::string, std::string>> contents;
 };
 
-ListFileFacts LoadListFile(const std::filesystem::path& listDir, const std::string& name) {
+// What the List file gives each number the run may choose it for.
+void ReadListContents(ListFileFacts& facts, const XmlDocument& doc, const std::string& path,
+                      const std::unordered_set<std::string>& regNums, int year) {
+    std::unordered_set<std::string> read;
+    std::optional<ListFileIndex> index;
+    for (const ListHeader& header : facts.headers) {
+        if (header.type != kInitialList || !regNums.count(header.regNum)) continue;
+        if (!read.insert(header.regNum).second) continue;
+        if (!index) index.emplace(doc);
+        facts.contents.emplace_back(
+            header.regNum, Serialize(ReadListContent(doc, path, header.regNum, year, *index)));
+    }
+}
+
+// With `regNums`, the file is read for those numbers too, the one time it is
+// parsed.
+ListFileFacts LoadListFile(const std::filesystem::path& listDir, const std::string& name,
+                           const std::unordered_set<std::string>* regNums, int year) {
     ListFileFacts facts;
     const std::filesystem::path path = listDir / PathFromUtf8(name);
     try {
@@ -229,6 +264,7 @@ ListFileFacts LoadListFile(const std::filesystem::path& listDir, const std::stri
             }
         }
         facts.examined = true;
+        if (regNums) ReadListContents(facts, doc, Utf8FromPath(path), *regNums, year);
     } catch (const std::exception&) {
         facts.headers.clear();
         facts.examined = false;
@@ -246,7 +282,7 @@ void ApplyListFile(EnterpriseList& enterprises, const std::filesystem::path& pat
     for (auto& enterprise : enterprises) {
         for (const ListHeader& header : facts.headers) {
             if (header.regNum != enterprise->registrationNumber) continue;
-            if (header.type == "ИСХОДНЫЙ") {
+            if (header.type == kInitialList) {
                 if (enterprise->listFile.empty()) {
                     enterprise->listFile = Utf8FromPath(path);
                 } else {
@@ -288,30 +324,38 @@ Enterprise* FindEnterprise(const std::string& regNum, const EnterpriseList& ente
     return nullptr;
 }
 
-std::optional<EnterpriseList> FindIndividualDataFiles(const std::string& regNum,
-                                                      const std::filesystem::path& isDir, int year,
-                                                      DataKind kind,
-                                                      const ProgressCallback& progress,
-                                                      std::vector<SkippedFile>& skipped) {
-    return FindFiles(regNum, isDir, year, kind, progress, skipped);
+std::optional<EnterpriseList> FindIndividualDataFiles(
+    const std::string& regNum, const std::filesystem::path& isDir, int year, DataKind kind,
+    const ProgressCallback& progress, std::vector<SkippedFile>& skipped, FileContents* contents) {
+    return FindFiles(regNum, isDir, year, kind, progress, skipped, contents);
 }
 
-void FindListFiles(EnterpriseList& enterprises, const std::filesystem::path& listDir,
-                   const ProgressCallback& progress, std::vector<SkippedFile>& skipped) {
+void FindListFiles(EnterpriseList& enterprises, const std::filesystem::path& listDir, int year,
+                   const ProgressCallback& progress, std::vector<SkippedFile>& skipped,
+                   FileContents* contents) {
     std::vector<std::string> names;
     if (!ListXmlFiles(listDir, names)) return;
+    std::unordered_set<std::string> regNums;
+    for (const auto& enterprise : enterprises) regNums.insert(enterprise->registrationNumber);
     Report(progress, kFilesFound);
     const int count = static_cast<int>(names.size());
     // Files are loaded two at a time; reports and their effect on the
     // enterprises follow in listing order.
     RunInOrder<ListFileFacts>(
-        names.size(), [&](std::size_t i) { return LoadListFile(listDir, names[i]); },
+        names.size(),
+        [&](std::size_t i) {
+            return LoadListFile(listDir, names[i], contents ? &regNums : nullptr, year);
+        },
         [&](std::size_t i, const ListFileFacts& facts) {
             if (!facts.loaded) return;
             try {
                 Report(progress, {0, count, static_cast<int>(i), "Поиск Перечня: " + names[i]});
                 if (facts.problem) skipped.push_back(*facts.problem);
-                ApplyListFile(enterprises, listDir / PathFromUtf8(names[i]), names[i], facts);
+                const std::filesystem::path path = listDir / PathFromUtf8(names[i]);
+                ApplyListFile(enterprises, path, names[i], facts);
+                for (const auto& [regNum, content] : facts.contents) {
+                    contents->PutList(Utf8FromPath(path), regNum, content);
+                }
             } catch (const std::exception&) {
                 // A List file that cannot be examined is passed over.
             }

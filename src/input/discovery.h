@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "input/file_contents.h"
 #include "records/modes.h"
 #include "records/progress.h"
 #include "records/records.h"
@@ -26,16 +27,22 @@ Enterprise* FindEnterprise(const std::string& regNum, const EnterpriseList& ente
 // enterprise per registration number in the order the numbers are first met;
 // only the files of `regNum` unless it is empty. Nothing when the directory
 // holds no "*.xml" entry; an empty list when none qualified. Files passed
-// over for a problem of their own are added to `skipped`.
+// over for a problem of their own are added to `skipped`. With `contents`,
+// each file taken is read as it is examined, and what it gives is kept there,
+// so that it need not be parsed again.
 std::optional<EnterpriseList> FindIndividualDataFiles(const std::string& regNum,
                                                       const std::filesystem::path& isDir, int year,
                                                       DataKind kind,
                                                       const ProgressCallback& progress,
-                                                      std::vector<SkippedFile>& skipped);
+                                                      std::vector<SkippedFile>& skipped,
+                                                      FileContents* contents = nullptr);
 
 // Picks each enterprise's initial List file; notes a second one and
 // corrective Lists. List files that cannot be read are added to `skipped`.
-void FindListFiles(EnterpriseList& enterprises, const std::filesystem::path& listDir,
-                   const ProgressCallback& progress, std::vector<SkippedFile>& skipped);
+// With `contents`, each initial List is read as it is examined for the
+// enterprises' numbers it names, for the reporting year.
+void FindListFiles(EnterpriseList& enterprises, const std::filesystem::path& listDir, int year,
+                   const ProgressCallback& progress, std::vector<SkippedFile>& skipped,
+                   FileContents* contents = nullptr);
 
 }  // namespace veltran

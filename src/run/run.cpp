@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "input/discovery.h"
+#include "input/file_contents.h"
 #include "input/list_reader.h"
-#include "input/xml_load.h"
 #include "protocol/protocol.h"
 #include "protocol/protocol_text.h"
 #include "reconcile/reconcile.h"
@@ -32,21 +32,11 @@ struct EnterpriseOutcome {
 };
 
 // Reads one enterprise exactly as ReadEnterprises reads each of its
-// collection. With `readAhead`, each of its files is loaded on a helper
-// thread while the one before is read.
-void ReadEnterprise(std::unique_ptr<Enterprise>& enterprise, int year, bool readAhead) {
-    std::optional<XmlReadAhead> ahead;
-    if (readAhead && !enterprise->listFile.empty()) {
-        // The order ReadEnterprises loads them in: the List, then the packs.
-        std::vector<std::filesystem::path> files{PathFromUtf8(enterprise->listFile)};
-        for (const std::string& file : enterprise->individualDataFiles) {
-            files.push_back(PathFromUtf8(file));
-        }
-        ahead.emplace(std::move(files));
-    }
+// collection, from what discovery read of its files.
+void ReadEnterprise(std::unique_ptr<Enterprise>& enterprise, int year, FileContents& contents) {
     EnterpriseList one;
     one.push_back(std::move(enterprise));
-    ReadEnterprises(one, year);
+    ReadEnterprises(one, year, &contents);
     enterprise = std::move(one.front());
 }
 
@@ -79,10 +69,10 @@ std::string ClaimName(ProtocolNames& names, const std::string& regNum, const std
 // records are released at the end: nothing later reads them, and a large run
 // then holds only the enterprises in hand.
 EnterpriseOutcome WorkOnEnterprise(const RunRequest& request, std::unique_ptr<Enterprise>& slot,
-                                   bool readAhead) {
+                                   FileContents& contents) {
     EnterpriseOutcome outcome;
     try {
-        ReadEnterprise(slot, request.year, readAhead);
+        ReadEnterprise(slot, request.year, contents);
     } catch (...) {
         outcome.readFailure = std::current_exception();
         slot.reset();
@@ -150,9 +140,12 @@ RunResult Run(const RunRequest& request, const ProgressCallback& progress) {
         return run;
     };
     Report(progress, "Поиск файлов ИС...");
+    // Each input file is parsed once, by discovery, which keeps what reading
+    // it gives.
+    FileContents contents;
     std::optional<EnterpriseList> found =
         FindIndividualDataFiles(request.regNum, PathFromUtf8(request.individualDataDir),
-                                request.year, request.data, progress, run.skippedFiles);
+                                request.year, request.data, progress, run.skippedFiles, &contents);
 
     if (!found) {
         return writePage(BuildNoFilesPageText(request.data, request.periodMode, request.regNum,
@@ -166,7 +159,8 @@ RunResult Run(const RunRequest& request, const ProgressCallback& progress) {
 
     Report(progress, "Поиск файла Перечня...");
     std::vector<SkippedFile> skippedLists;
-    FindListFiles(enterprises, PathFromUtf8(request.listDir), progress, skippedLists);
+    FindListFiles(enterprises, PathFromUtf8(request.listDir), request.year, progress, skippedLists,
+                  &contents);
     AddSkipped(run.skippedFiles, skippedLists);
 
     // What names the protocols; the enterprises are released as they are done.
@@ -177,12 +171,10 @@ RunResult Run(const RunRequest& request, const ProgressCallback& progress) {
                              enterprise->individualDataFiles.front());
     }
 
-    // A single enterprise leaves the second core to loading its files ahead.
-    const bool readAhead = enterprises.size() == 1;
     std::vector<EnterpriseOutcome> outcomes(enterprises.size());
     RunInOrder<EnterpriseOutcome>(
         enterprises.size(),
-        [&](std::size_t i) { return WorkOnEnterprise(request, enterprises[i], readAhead); },
+        [&](std::size_t i) { return WorkOnEnterprise(request, enterprises[i], contents); },
         [&](std::size_t i, EnterpriseOutcome outcome) { outcomes[i] = std::move(outcome); });
 
     for (const EnterpriseOutcome& outcome : outcomes) {

@@ -104,7 +104,7 @@ void FindLists(EnterpriseList& enterprises, const fs::path& dir,
                std::vector<ProgressCall>* calls = nullptr,
                std::vector<SkippedFile>* skipped = nullptr) {
     std::vector<SkippedFile> ignored;
-    FindListFiles(enterprises, dir, RecordInto(calls), skipped ? *skipped : ignored);
+    FindListFiles(enterprises, dir, 2010, RecordInto(calls), skipped ? *skipped : ignored);
 }
 
 EnterpriseList Enterprises(const std::vector<std::string>& regNums) {

@@ -127,9 +127,9 @@ std::map<std::string, std::string> ProtocolsIn(const fs::path& dir) {
     return files;
 }
 
-// Discovery loads every entry once to judge it; reading loads each
-// enterprise's List and packs once more. Nothing is loaded a third time.
-TEST(PerfRun, EachFileIsLoadedOnceByDiscoveryAndOnceByReading) {
+// Every input file is loaded once: discovery judges it and keeps what the
+// readers need, so reading loads nothing again.
+TEST(PerfRun, EachFileIsLoadedOnce) {
     ManyEnterprises data(4);
     const std::size_t isFiles = CountXmlEntries(data.is);
     const std::size_t listFiles = CountXmlEntries(data.lists);
@@ -137,17 +137,12 @@ TEST(PerfRun, EachFileIsLoadedOnceByDiscoveryAndOnceByReading) {
 
     std::size_t before = XmlFilesLoaded();
     RunAll(data);
-    EXPECT_EQ(XmlFilesLoaded() - before, 2 * isFiles + 2 * listFiles);
+    EXPECT_EQ(XmlFilesLoaded() - before, isFiles + listFiles);
 
-    // One enterprise of the run: every file is still judged, only its own read.
-    const std::string regNum = data.regNums[5];
-    std::size_t ownIsFiles = 0;
-    for (const auto& entry : fs::directory_iterator(data.is)) {
-        if (entry.path().filename().string().find(regNum) != std::string::npos) ++ownIsFiles;
-    }
+    // One enterprise of the run: every file is still judged, and nothing more.
     before = XmlFilesLoaded();
-    RunAll(data, regNum);
-    EXPECT_EQ(XmlFilesLoaded() - before, isFiles + listFiles + 1 + ownIsFiles);
+    RunAll(data, data.regNums[5]);
+    EXPECT_EQ(XmlFilesLoaded() - before, isFiles + listFiles);
 }
 
 // Every enterprise's protocol is the one a run of that enterprise alone
