@@ -10,8 +10,7 @@ namespace veltran {
 
 namespace {
 
-constexpr std::string_view kRateOnlyFamilies[] = {"28-ПД", "28-ГД", "28-СМ", "28-ГДХР",
-                                                  "28-СМХР"};
+constexpr std::string_view kRateOnlyFamilies[] = {"28-ПД", "28-ГД", "28-СМ", "28-ГДХР", "28-СМХР"};
 
 constexpr std::pair<std::string_view, std::string_view> kSplitPairs[] = {
     {"28-ГДХР", "28-ГД"}, {"28-ГД", "28-ГДХР"}, {"28-СМ", "28-СМХР"}, {"28-СМХР", "28-СМ"}};
@@ -19,8 +18,8 @@ constexpr std::pair<std::string_view, std::string_view> kSplitPairs[] = {
 constexpr std::string_view kHeatingSeasonCode = "23200000-13786";
 
 constexpr std::string_view kNavigationCodes[] = {
-    "23003010", "23003010-13156", "23003010-13502", "23003010-14706", "23003010-23484",
-    "23003010-25410",
+    "23003010",       "23003010-13156", "23003010-13502",
+    "23003010-14706", "23003010-23484", "23003010-25410",
 };
 
 constexpr std::size_t kInsuranceNumberLength = 12;
@@ -32,10 +31,9 @@ bool BasisHasHoursCode(std::string_view basis) {
 }
 
 bool IsRateOnlyBasis(std::string_view basis) {
-    return std::any_of(std::begin(kRateOnlyFamilies), std::end(kRateOnlyFamilies),
-                       [basis](std::string_view family) {
-                           return basis.find(family) != std::string_view::npos;
-                       });
+    return std::any_of(
+        std::begin(kRateOnlyFamilies), std::end(kRateOnlyFamilies),
+        [basis](std::string_view family) { return basis.find(family) != std::string_view::npos; });
 }
 
 bool IsSplitPair(std::string_view lineCode, std::string_view mainCode) {

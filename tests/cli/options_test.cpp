@@ -10,8 +10,8 @@
 namespace veltran::cli {
 namespace {
 
-const std::vector<std::string> kDirs = {"--list-dir", "l", "--is-dir", "i", "--protocol-dir", "p",
-                                        "--year",     "2010"};
+const std::vector<std::string> kDirs = {"--list-dir",     "l", "--is-dir", "i",
+                                        "--protocol-dir", "p", "--year",   "2010"};
 
 std::vector<std::string> With(std::vector<std::string> extra) {
     std::vector<std::string> args = kDirs;
@@ -50,14 +50,18 @@ TEST(Options, YearsAndRegistrationNumbers) {
         std::string regNum;
         bool ok;
     } cases[] = {
-        {"1", "", true},           {"9999", "087-001-000001", true}, {"0", "", false},
-        {"10000", "", false},      {"2010", "087-001-00001", false}, {"2010", "087001000001", false},
+        {"1", "", true},
+        {"9999", "087-001-000001", true},
+        {"0", "", false},
+        {"10000", "", false},
+        {"2010", "087-001-00001", false},
+        {"2010", "087001000001", false},
         {"2010", "08a-001-000001", false},
     };
     for (const auto& c : cases) {
         std::string error;
-        std::vector<std::string> args = {"--list-dir", "l", "--is-dir", "i", "--protocol-dir",
-                                         "p",          "--year", c.year};
+        std::vector<std::string> args = {"--list-dir",     "l", "--is-dir", "i",
+                                         "--protocol-dir", "p", "--year",   c.year};
         if (!c.regNum.empty()) args.insert(args.end(), {"--regnum", c.regNum});
         EXPECT_EQ(ParseOptions(args, error).has_value(), c.ok) << c.year << " " << c.regNum;
     }
