@@ -1,6 +1,6 @@
 // A whole ordinary run on one List file and one individual-data file: what the
-// readers accept must also get through the reconciliation and the protocol
-// writer. The input is the List, the separator line "\n=====\n", then the
+// readers accept must also get through the reconciliation, the protocol
+// writer and the summary page. The input is the List, the separator line "\n=====\n", then the
 // individual data; an odd length picks actual periods, an even one boundary
 // periods.
 #include <unistd.h>
@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.individualDataDir = dirs.is.string();
     request.protocolDir = dirs.protocols.string();
     request.year = 2010;
+    request.summary = true;
     request.periodMode = (size & 1) ? PeriodMode::Actual : PeriodMode::Boundary;
     constexpr std::string_view kSeparator = "\n=====\n";
     const std::size_t split = input.find(kSeparator);

@@ -8,6 +8,7 @@
 
 #include "cli/options.h"
 #include "cli/progress_bar.h"
+#include "cli/results_json.h"
 #include "cli/terminal_text.h"
 #include "records/dates.h"
 #include "records/paths.h"
@@ -22,9 +23,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Prints the protocols written, full paths one per line, and names the input
-// files the run passed over.
-int Report(const RunResult& result, const std::string& protocolDir, std::FILE* out,
+// Says why the run failed, on stderr and, for --json, as the document on
+// stdout.
+int Fail(const Options& o, const std::string& message, std::FILE* out, std::FILE* err) {
+    std::fprintf(err, "veltran-cli: %s\n", TerminalSafe(message).c_str());
+    if (o.json) std::fputs(FailureJson(message, kRunFailed).c_str(), out);
+    return kRunFailed;
+}
+
+// Prints the protocols written, full paths one per line, then the summary
+// page's (or, for --json, the whole result as one document), and names the
+// input files the run passed over.
+int Report(const Options& o, const RunRequest& request, const RunResult& result, std::FILE* out,
            std::FILE* err) {
     for (const SkippedFile& file : result.skippedFiles) {
         std::fprintf(err, "veltran-cli: skipped %s: %s\n", TerminalSafe(file.path).c_str(),
@@ -33,11 +43,19 @@ int Report(const RunResult& result, const std::string& protocolDir, std::FILE* o
     for (const std::string& notice : result.notices) {
         std::fprintf(err, "veltran-cli: note: %s\n", TerminalSafe(notice).c_str());
     }
-    const fs::path dir = fs::absolute(PathFromUtf8(protocolDir));
+    const int status = result.errorsFound ? kErrorsFound : kNoErrors;
+    if (o.json) {
+        std::fputs(ResultsJson(request, result, status).c_str(), out);
+        return status;
+    }
+    const fs::path dir = fs::absolute(PathFromUtf8(request.protocolDir));
     for (const std::string& name : result.protocolFiles) {
         std::fprintf(out, "%s\n", Utf8FromPath(dir / PathFromUtf8(name)).c_str());
     }
-    return result.errorsFound ? kErrorsFound : kNoErrors;
+    if (!result.summaryFile.empty()) {
+        std::fprintf(out, "%s\n", Utf8FromPath(dir / PathFromUtf8(result.summaryFile)).c_str());
+    }
+    return status;
 }
 
 // Why the run cannot use the three directories; nothing when it can. Input
@@ -72,15 +90,12 @@ std::optional<std::string> DirectoryProblem(const RunRequest& request) {
     return std::nullopt;
 }
 
-int RunRequested(const RunRequest& request, bool quiet, std::FILE* out, std::FILE* err) {
-    if (const auto problem = DirectoryProblem(request)) {
-        std::fprintf(err, "veltran-cli: %s\n", TerminalSafe(*problem).c_str());
-        return kRunFailed;
-    }
-    ProgressBar bar(err, !quiet && IsTerminal(err));
+int RunRequested(const Options& o, const RunRequest& request, std::FILE* out, std::FILE* err) {
+    if (const auto problem = DirectoryProblem(request)) return Fail(o, *problem, out, err);
+    ProgressBar bar(err, !o.quiet && IsTerminal(err));
     const RunResult result = Run(request, bar.Callback());
     bar.Finish();
-    return Report(result, request.protocolDir, out, err);
+    return Report(o, request, result, out, err);
 }
 
 int RunWithOptions(const Options& o, std::FILE* out, std::FILE* err) {
@@ -92,27 +107,26 @@ int RunWithOptions(const Options& o, std::FILE* out, std::FILE* err) {
     request.year = o.year;
     request.periodMode = o.periodMode;
     request.data = o.data;
-    return RunRequested(request, o.quiet, out, err);
+    request.summary = o.summary;
+    return RunRequested(o, request, out, err);
 }
 
 // A batch run as the window program's "/bpi" makes it, with the settings of
 // the given configuration file: every registration number, the file's mode and
-// kind of data.
+// kind of data, the summary page when the file or --summary asks for it.
 int RunWithConfig(const Options& o, std::FILE* out, std::FILE* err) {
     std::error_code ec;
     if (!fs::is_regular_file(PathFromUtf8(o.configFile), ec)) {
-        std::fprintf(err, "veltran-cli: the configuration file %s does not exist\n",
-                     TerminalSafe(o.configFile).c_str());
-        return kRunFailed;
+        return Fail(o, "the configuration file " + o.configFile + " does not exist", out, err);
     }
     const Config config = ReadConfig(PathFromUtf8(o.configFile), TodayLocal());
     for (const auto& message : {InvalidYearMessage(PathFromUtf8(o.configFile), config),
                                 MissingProtocolDirMessage(config)}) {
-        if (!message) continue;
-        std::fprintf(err, "veltran-cli: %s\n", TerminalSafe(*message).c_str());
-        return kRunFailed;
+        if (message) return Fail(o, *message, out, err);
     }
-    return RunRequested(BatchRequest(config), o.quiet, out, err);
+    RunRequest request = BatchRequest(config);
+    if (o.summary) request.summary = true;
+    return RunRequested(o, request, out, err);
 }
 
 }  // namespace
@@ -136,9 +150,9 @@ int RunCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FI
         return options->configFile.empty() ? RunWithOptions(*options, out, err)
                                            : RunWithConfig(*options, out, err);
     } catch (const std::exception& e) {
-        // The message may quote a value from an employer's file.
-        std::fprintf(err, "veltran-cli: %s\n", TerminalSafe(e.what()).c_str());
-        return kRunFailed;
+        // The message may quote a value from an employer's file: Fail shows it
+        // safely on a terminal.
+        return Fail(*options, e.what(), out, err);
     }
 }
 

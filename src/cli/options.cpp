@@ -9,8 +9,9 @@ namespace veltran::cli {
 
 const char* const kUsage =
     "Usage: veltran-cli --list-dir DIR --is-dir DIR --protocol-dir DIR --year YYYY\n"
-    "                   [--regnum NNN-NNN-NNNNNN] [--mode bound|fact] [--korr-pens] [--quiet]\n"
-    "       veltran-cli --config FILE [--quiet]\n"
+    "                   [--regnum NNN-NNN-NNNNNN] [--mode bound|fact] [--korr-pens]\n"
+    "                   [--summary] [--json] [--quiet]\n"
+    "       veltran-cli --config FILE [--summary] [--json] [--quiet]\n"
     "\n"
     "Reconciles the List of each employer against its individual-data files and\n"
     "writes one HTML protocol per employer into the protocol directory.\n"
@@ -24,11 +25,14 @@ const char* const kUsage =
     "  --korr-pens          reconcile corrective and pension data instead of initial data\n"
     "  --config FILE        batch run over every registration number with the settings\n"
     "                       of a configuration file (VeltranConfig.ini)\n"
+    "  --summary            also write the run's summary page VELTRAN-YYYY-SUMMARY.html\n"
+    "                       into the protocol directory\n"
+    "  --json               print the results as one JSON document instead of the paths\n"
     "  --quiet              no progress on stderr\n"
     "  --version            the program's version\n"
     "  --help               this text\n"
     "\n"
-    "Prints the path of each protocol written, one per line.\n"
+    "Prints the path of each protocol written, one per line, then the summary's.\n"
     "Exit status: 0 no errors found, 1 errors found, 2 the run failed, 64 wrong usage.\n";
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -51,6 +55,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.version = true;
         } else if (a == "--quiet" || a == "-q") {
             o.quiet = true;
+        } else if (a == "--summary") {
+            o.summary = true;
+        } else if (a == "--json") {
+            o.json = true;
         } else if (a == "--korr-pens") {
             o.data = DataKind::CorrectivePension;
         } else if (a == "--list-dir") {

@@ -18,6 +18,8 @@ struct Options {
     PeriodMode periodMode = PeriodMode::Boundary;
     DataKind data = DataKind::Initial;
     bool quiet = false;
+    bool summary = false;    // also write the summary page
+    bool json = false;       // the results as one JSON document instead of the paths
     std::string configFile;  // batch run with the settings of this file
     bool help = false;
     bool version = false;

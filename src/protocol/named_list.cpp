@@ -43,7 +43,7 @@ void WritePersonsNotInNamedList(ProtocolText& out, Numbering& numbering,
             [&](const WorkPeriod* p) { WriteUnmatchedPersonPeriod(out, p); });
     }
     out.Line("</table>");
-    WriteTotal(out, kRedTotal, records.size(), kTotalEnd);
+    WriteTotal(out, "persons_not_in_named_list", kErrorTotal, records.size());
     out.Line("<br/><br/>");
 }
 
@@ -69,7 +69,9 @@ void WritePersonsNotInIndividualData(ProtocolText& out, Numbering& numbering,
             [&](const WorkPeriod* p) { WriteUnmatchedPersonPeriod(out, p); });
     }
     out.Line("</table>");
-    WriteTotal(out, R"(<div style="color:red;"><b>ИТОГО ОШИБОК: )", records.size(), kTotalEnd);
+    WriteTotal(out, "persons_not_in_individual_data",
+               {MessageLevel::Error, R"(<div style="color:red;"><b>ИТОГО ОШИБОК: )", kTotalEnd},
+               records.size());
     out.Line("<br/><br/>");
 }
 
@@ -100,7 +102,7 @@ void WriteNameMismatches(ProtocolText& out, Numbering& numbering,
         out.Line("</tr>");
     }
     out.Line("</table>");
-    WriteTotal(out, kRedTotal, records.size(), kTotalEnd);
+    WriteTotal(out, "name_mismatches", kErrorTotal, records.size());
     out.Line("<br/><br/>");
 }
 
@@ -133,7 +135,7 @@ void WriteBasisCodeMismatches(ProtocolText& out, Numbering& numbering,
         out.Line("</tr>");
     }
     out.Line("</table>");
-    WriteTotal(out, kRedTotal, records.size(), kTotalEnd);
+    WriteTotal(out, "basis_code_mismatches", kErrorTotal, records.size());
     out.Line("<br/><br/>");
 }
 
@@ -168,7 +170,7 @@ void WriteBoundaryMismatches(ProtocolText& out, Numbering& numbering,
         out.Line("</tr>");
     }
     out.Line("</table>");
-    WriteTotal(out, kRedTotal, records.size(), kTotalEnd);
+    WriteTotal(out, "boundary_mismatches", kErrorTotal, records.size());
     out.Line("<br/><br/>");
 }
 
@@ -225,7 +227,7 @@ void WriteActualPeriodsNotInNamedList(ProtocolText& out, Numbering& numbering,
         out.Line("</tr>");
     }
     out.Line("</table>");
-    WriteTotal(out, kRedTotal, records.size(), kTotalEnd);
+    WriteTotal(out, "actual_periods_not_in_named_list", kErrorTotal, records.size());
     out.Line("<br/><br/>");
 }
 
@@ -251,7 +253,7 @@ void WriteActualPeriodsNotInIndividualData(ProtocolText& out, Numbering& numberi
         out.Line("</tr>");
     }
     out.Line("</table>");
-    WriteTotal(out, kRedTotal, records.size(), kTotalEnd);
+    WriteTotal(out, "actual_periods_not_in_individual_data", kErrorTotal, records.size());
     out.Line("<br/><br/>");
 }
 
@@ -277,7 +279,7 @@ void WriteWorkedTimeMismatches(ProtocolText& out, Numbering& numbering,
         out.Line("</tr>");
     }
     out.Line("</table>");
-    WriteTotal(out, kRedTotal, records.size(), kTotalEnd);
+    WriteTotal(out, "worked_time_mismatches", kErrorTotal, records.size());
 }
 
 }  // namespace
@@ -302,17 +304,18 @@ void WriteNamedListSection(ProtocolText& out, Numbering& numbering, PeriodMode p
         WriteActualPeriodsNotInIndividualData(out, numbering,
                                               result.actualPeriodsNotInIndividualData);
     }
-    WriteRateTable(out, numbering, "<b> Несовпадение доли ставки</b><br/>", result.rateMismatches,
-                   kRedTotal, kTotalEnd);
+    WriteRateTable(out, numbering, "<b> Несовпадение доли ставки</b><br/>", "rate_mismatches",
+                   result.rateMismatches, kErrorTotal);
     WriteWorkedTimeMismatches(out, numbering, result.workedTimeMismatches);
     WriteWorkedMissingTable(out, numbering,
                             "<b> Отсутствие блока фактически отработанного времени в ИС</b><br/>",
                             R"(<td rowspan="2">Фактически отработано в СПИСКЕ</td>)",
-                            result.workedMissingInIndividualDataErrors, kRedTotal);
+                            "worked_time_missing_in_individual_data",
+                            result.workedMissingInIndividualDataErrors, kErrorTotal);
     WriteWorkedMissingTable(
         out, numbering, "<b> Отсутствие блока фактически отработанного времени в СПИСКЕ</b><br/>",
-        R"(<td rowspan="2">Фактически отработано в ИС</td>)", result.workedMissingInNamedListErrors,
-        kRedTotal);
+        R"(<td rowspan="2">Фактически отработано в ИС</td>)", "worked_time_missing_in_named_list",
+        result.workedMissingInNamedListErrors, kErrorTotal);
 }
 
 }  // namespace veltran

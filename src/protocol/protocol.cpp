@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "protocol/protocol_text.h"
+#include "protocol/sections.h"
 #include "records/text.h"
 #include "veltran/version.h"
 
@@ -72,20 +73,26 @@ void WriteParameters(ProtocolText& out, const std::string& regNum, int year, Per
                  : "<br/>Сверка ИСХОДНЫХ сведений.");
 }
 
+// Each line in red or blue is counted as a message of its colour.
 void WriteEnterpriseBlock(ProtocolText& out, const Enterprise& enterprise) {
+    ProtocolTally& tally = out.Tally();
     if (enterprise.secondListFound) {
         out.Line(
             R"(<br/><div style ="color:blue"><b>Предупреждение: было найдено более одного файла Перечня с указанным регистрационным номером. Сверка велась по первому найденному файлу Перечня.</b></div>)");
+        ++tally.blueMessages;
     }
     if (enterprise.individualDataFiles.empty()) {
         out.Line(
             R"(<div style ="color:red"><h3>Ошибка! Не было найдено ни одного файла индивидуальных сведений.</h3></div>)");
+        ++tally.redMessages;
     }
     if (enterprise.listFile.empty()) {
         out.Line(
             R"(<div style ="color:red"><h3>Ошибка! Не было найдено Перечня с указанным регистрационным номером.</h3></div>)");
+        ++tally.redMessages;
     }
     for (const Message& message : enterprise.messages) {
+        ++(message.level == MessageLevel::Error ? tally.redMessages : tally.blueMessages);
         out.Raw(R"(<br/><div style ="color:)")
             .Raw(ColorOf(message.level))
             .Raw(R"("><b>)")
@@ -103,17 +110,21 @@ void WriteTail(ProtocolText& out, const std::string& today) {
     out.Line("</html>");
 }
 
-// An error page: the head, the parameter block, the body and the tail.
+// An error page: the head, the parameter block, the heading `title` within
+// `open` and "</h3>", the body and the tail.
 template <typename Body>
-std::string BuildErrorPage(DataKind kind, PeriodMode periodMode, const std::string& regNum,
-                           int year, const std::string& today, std::size_t reserve, Body body) {
+ProtocolPage BuildErrorPage(DataKind kind, PeriodMode periodMode, const std::string& regNum,
+                            int year, const std::string& today, std::size_t reserve,
+                            std::string_view open, std::string_view title, Body body) {
     const bool correctivePension = kind == DataKind::CorrectivePension;
     ProtocolText out(reserve);
     WriteHead(out, regNum, year);
     WriteParameters(out, regNum, year, periodMode, correctivePension, kind);
+    out.Raw(open).Raw(title).Raw("</h3>").End();
+    out.Tally().errorPageTitle = title;
     body(out);
     WriteTail(out, today);
-    return out.Utf8();
+    return out.TakePage();
 }
 
 // A generous guess of the text's size, so that the buffer grows rarely.
@@ -190,9 +201,9 @@ ProtocolNames::Name ProtocolNames::Claim(const std::string& regNum) {
     return name;
 }
 
-std::string BuildProtocolText(PeriodMode periodMode, DataKind data, const Enterprise& enterprise,
-                              const ReconciliationResult& result, int year,
-                              const std::string& today) {
+ProtocolPage BuildProtocolText(PeriodMode periodMode, DataKind data, const Enterprise& enterprise,
+                               const ReconciliationResult& result, int year,
+                               const std::string& today) {
     ProtocolText out(EstimateSize(enterprise, result));
     WriteHead(out, enterprise.registrationNumber, year);
     out.Raw("Страхователь: <b>").Value(enterprise.name).Raw("</b><br/>").End();
@@ -203,82 +214,85 @@ std::string BuildProtocolText(PeriodMode periodMode, DataKind data, const Enterp
         .Int(static_cast<std::int64_t>(enterprise.individualDataFiles.size()));
     out.Raw("</b><br/>").End();
     WriteTail(out, today);
-    return out.Utf8();
+    return out.TakePage();
 }
 
-std::string BuildNoFilesPageText(DataKind kind, PeriodMode periodMode, const std::string& regNum,
-                                 int year, const std::string& today) {
-    return BuildErrorPage(kind, periodMode, regNum, year, today, 4096, [](ProtocolText& out) {
-        out.Line("<h3>Ошибка! Не было найдено ни одного файла индивидуальных сведений.</h3>");
-    });
+ProtocolPage BuildNoFilesPageText(DataKind kind, PeriodMode periodMode, const std::string& regNum,
+                                  int year, const std::string& today) {
+    return BuildErrorPage(kind, periodMode, regNum, year, today, 4096, "<h3>",
+                          "Ошибка! Не было найдено ни одного файла индивидуальных сведений.",
+                          [](ProtocolText&) {});
 }
 
-std::string BuildNoSuitableFilesPageText(DataKind kind, PeriodMode periodMode,
+ProtocolPage BuildNoSuitableFilesPageText(DataKind kind, PeriodMode periodMode,
+                                          const std::string& regNum, int year,
+                                          const std::string& today) {
+    return BuildErrorPage(kind, periodMode, regNum, year, today, 4096, "<h3>",
+                          "Ошибка! Не было найдено ни одного файла индивидуальных сведений с "
+                          "подходящими условиями (РегНомер,Год,Тип).",
+                          [](ProtocolText&) {});
+}
+
+ProtocolPage BuildRepeatedNumberPageText(DataKind kind, PeriodMode periodMode,
                                          const std::string& regNum, int year,
+                                         const std::vector<RepeatedNumber>& errors,
                                          const std::string& today) {
-    return BuildErrorPage(kind, periodMode, regNum, year, today, 4096, [](ProtocolText& out) {
-        out.Line(
-            "<h3>Ошибка! Не было найдено ни одного файла индивидуальных сведений с подходящими "
-            "условиями (РегНомер,Год,Тип).</h3>");
-    });
-}
-
-std::string BuildRepeatedNumberPageText(DataKind kind, PeriodMode periodMode,
-                                        const std::string& regNum, int year,
-                                        const std::vector<RepeatedNumber>& errors,
-                                        const std::string& today) {
     const std::size_t reserve = 8192 + errors.size() * 400;
-    return BuildErrorPage(kind, periodMode, regNum, year, today, reserve, [&](ProtocolText& out) {
-        out.Line(
-            R"(<h3 style="text-align:center;color:red">Ошибка! Несоответствие правилам ведения персонифицированного учета.</h3>)");
-        out.Line(
-            "Таблица 1 <b>В индивидуальных сведениях застрахованное лицо имеет страховой номер, "
-            "который уже встречался у льготника.</b><br/>");
-        out.Line(R"(<table width="100%" border="1">)");
-        out.Line(R"(<tr style="text-align:center;font-weight:bold">)");
-        out.Line(R"(<td colspan="5">Застрахованное лицо</td>)");
-        out.Line(R"(<td rowspan="2">Страховой номер</td>)");
-        out.Line(R"(<td colspan="5">Льготник</td>)");
-        out.Line("</tr>");
-        out.Line(R"(<tr style="text-align:center;font-weight:bold">)");
-        for (int side = 0; side < 2; ++side) {
-            out.Line("<td>№Пачки</td>");
-            out.Line("<td>№ВПачке</td>");
-            out.Line("<td>Фамилия</td>");
-            out.Line("<td>Имя</td>");
-            out.Line("<td>Отчество</td>");
-        }
-        out.Line("</tr>");
-        for (const RepeatedNumber& e : errors) {
-            out.Line("<tr>");
-            out.Cell(e.laterPack);
-            out.Cell(e.laterNumberInPack);
-            out.Cell(e.laterSurname);
-            out.Cell(e.laterFirstName);
-            out.Cell(e.laterPatronymic);
-            out.Cell(e.insuranceNumber);
-            out.Cell(e.earlierPack);
-            out.Cell(e.earlierNumberInPack);
-            out.Cell(e.earlierSurname);
-            out.Cell(e.earlierFirstName);
-            out.Cell(e.earlierPatronymic);
+    return BuildErrorPage(
+        kind, periodMode, regNum, year, today, reserve,
+        R"(<h3 style="text-align:center;color:red">)",
+        "Ошибка! Несоответствие правилам ведения персонифицированного учета.",
+        [&](ProtocolText& out) {
+            out.Line(
+                "Таблица 1 <b>В индивидуальных сведениях застрахованное лицо имеет страховой "
+                "номер, "
+                "который уже встречался у льготника.</b><br/>");
+            out.Line(R"(<table width="100%" border="1">)");
+            out.Line(R"(<tr style="text-align:center;font-weight:bold">)");
+            out.Line(R"(<td colspan="5">Застрахованное лицо</td>)");
+            out.Line(R"(<td rowspan="2">Страховой номер</td>)");
+            out.Line(R"(<td colspan="5">Льготник</td>)");
             out.Line("</tr>");
-        }
-        out.Line("</table>");
-        out.Raw(R"(<div style ="color:red"><b>ИТОГО ОШИБОК: )")
-            .Int(static_cast<std::int64_t>(errors.size()))
-            .Raw("</b></div>")
-            .End();
-        out.Line("<br/>");
-    });
+            out.Line(R"(<tr style="text-align:center;font-weight:bold">)");
+            for (int side = 0; side < 2; ++side) {
+                out.Line("<td>№Пачки</td>");
+                out.Line("<td>№ВПачке</td>");
+                out.Line("<td>Фамилия</td>");
+                out.Line("<td>Имя</td>");
+                out.Line("<td>Отчество</td>");
+            }
+            out.Line("</tr>");
+            for (const RepeatedNumber& e : errors) {
+                out.Line("<tr>");
+                out.Cell(e.laterPack);
+                out.Cell(e.laterNumberInPack);
+                out.Cell(e.laterSurname);
+                out.Cell(e.laterFirstName);
+                out.Cell(e.laterPatronymic);
+                out.Cell(e.insuranceNumber);
+                out.Cell(e.earlierPack);
+                out.Cell(e.earlierNumberInPack);
+                out.Cell(e.earlierSurname);
+                out.Cell(e.earlierFirstName);
+                out.Cell(e.earlierPatronymic);
+                out.Line("</tr>");
+            }
+            out.Line("</table>");
+            WriteTotal(
+                out, "repeated_insurance_numbers",
+                {MessageLevel::Error, R"(<div style ="color:red"><b>ИТОГО ОШИБОК: )", kTotalEnd},
+                errors.size());
+            out.Line("<br/>");
+        });
 }
 
 std::string WriteProtocol(PeriodMode periodMode, DataKind data, const Enterprise& enterprise,
                           const ReconciliationResult& result, const std::string& protocolDir,
                           int year) {
     const std::string name = ProtocolFileName(year, enterprise.registrationNumber);
-    WriteProtocolFile(protocolDir, name,
-                      BuildProtocolText(periodMode, data, enterprise, result, year, TodayText()));
+    WriteProtocolFile(
+        protocolDir, name,
+        BuildProtocolText(periodMode, data, enterprise, result, year, TodayText()).text);
     return name;
 }
 
@@ -286,7 +300,7 @@ std::string WriteNoFilesPage(DataKind kind, PeriodMode periodMode, const std::st
                              const std::string& regNum, int year) {
     const std::string name = ProtocolFileName(year, regNum);
     WriteProtocolFile(protocolDir, name,
-                      BuildNoFilesPageText(kind, periodMode, regNum, year, TodayText()));
+                      BuildNoFilesPageText(kind, periodMode, regNum, year, TodayText()).text);
     return name;
 }
 
@@ -294,8 +308,9 @@ std::string WriteNoSuitableFilesPage(DataKind kind, PeriodMode periodMode,
                                      const std::string& protocolDir, const std::string& regNum,
                                      int year) {
     const std::string name = ProtocolFileName(year, regNum);
-    WriteProtocolFile(protocolDir, name,
-                      BuildNoSuitableFilesPageText(kind, periodMode, regNum, year, TodayText()));
+    WriteProtocolFile(
+        protocolDir, name,
+        BuildNoSuitableFilesPageText(kind, periodMode, regNum, year, TodayText()).text);
     return name;
 }
 
@@ -305,7 +320,7 @@ std::string WriteRepeatedNumberPage(DataKind kind, PeriodMode periodMode,
     const std::string name = ProtocolFileName(year, regNum);
     WriteProtocolFile(
         protocolDir, name,
-        BuildRepeatedNumberPageText(kind, periodMode, regNum, year, errors, TodayText()));
+        BuildRepeatedNumberPageText(kind, periodMode, regNum, year, errors, TodayText()).text);
     return name;
 }
 

@@ -7,18 +7,26 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "protocol/protocol.h"
 #include "reconcile/results.h"
 #include "records/dates.h"
+#include "records/outcome.h"
 #include "records/records.h"
 
 namespace veltran {
 
+// A finished page: its UTF-8 text and what it shows.
+struct ProtocolPage {
+    std::string text;
+    ProtocolTally tally;
+};
+
 // A protocol built line by line in UTF-8. Fixed markup goes in as it stands;
 // every value taken from the input goes through Value, which escapes it. Each
-// line ends with CR LF.
+// line ends with CR LF. The writer counts what it prints into Tally().
 class ProtocolText {
 public:
     explicit ProtocolText(std::size_t reserve = 0) { text_.reserve(reserve); }
@@ -41,9 +49,13 @@ public:
     void DateCell(Date date) { Raw("<td>").DateText(date).Raw("</td>").End(); }
 
     const std::string& Utf8() const { return text_; }
+    ProtocolTally& Tally() { return tally_; }
+    // Moves the text and the tally out.
+    ProtocolPage TakePage() { return {std::move(text_), std::move(tally_)}; }
 
 private:
     std::string text_;
+    ProtocolTally tally_;
 };
 
 // The numbered sections, the no-errors line and the warnings section of one
@@ -51,19 +63,20 @@ private:
 void WriteSections(ProtocolText& out, PeriodMode periodMode, const Enterprise& enterprise,
                    const ReconciliationResult& result);
 
-// Whole documents in UTF-8; `today` is the date text of the tail.
-std::string BuildProtocolText(PeriodMode periodMode, DataKind data, const Enterprise& enterprise,
-                              const ReconciliationResult& result, int year,
-                              const std::string& today);
-std::string BuildNoFilesPageText(DataKind kind, PeriodMode periodMode, const std::string& regNum,
-                                 int year, const std::string& today);
-std::string BuildNoSuitableFilesPageText(DataKind kind, PeriodMode periodMode,
+// Whole documents in UTF-8 with what they show; `today` is the date text of
+// the tail.
+ProtocolPage BuildProtocolText(PeriodMode periodMode, DataKind data, const Enterprise& enterprise,
+                               const ReconciliationResult& result, int year,
+                               const std::string& today);
+ProtocolPage BuildNoFilesPageText(DataKind kind, PeriodMode periodMode, const std::string& regNum,
+                                  int year, const std::string& today);
+ProtocolPage BuildNoSuitableFilesPageText(DataKind kind, PeriodMode periodMode,
+                                          const std::string& regNum, int year,
+                                          const std::string& today);
+ProtocolPage BuildRepeatedNumberPageText(DataKind kind, PeriodMode periodMode,
                                          const std::string& regNum, int year,
+                                         const std::vector<RepeatedNumber>& errors,
                                          const std::string& today);
-std::string BuildRepeatedNumberPageText(DataKind kind, PeriodMode periodMode,
-                                        const std::string& regNum, int year,
-                                        const std::vector<RepeatedNumber>& errors,
-                                        const std::string& today);
 
 // Today's local date as dd.mm.yyyy.
 std::string TodayText();

@@ -10,9 +10,11 @@ void WriteCaption(ProtocolText& out, Numbering& numbering, std::string_view lite
     out.Raw("Таблица ").Int(numbering.section).Raw(".").Int(numbering.table).Raw(literal).End();
 }
 
-void WriteTotal(ProtocolText& out, std::string_view prefix, std::size_t count,
-                std::string_view closing) {
-    out.Raw(prefix).Int(static_cast<std::int64_t>(count)).Raw(closing).End();
+void WriteTotal(ProtocolText& out, std::string_view table, const TotalLine& line,
+                std::size_t count) {
+    const auto printed = static_cast<std::int64_t>(count);
+    out.Raw(line.prefix).Int(printed).Raw(line.closing).End();
+    out.Tally().tables.push_back({std::string(table), line.level, printed});
 }
 
 void WriteHeaderRow(ProtocolText& out, std::string_view open,
@@ -23,9 +25,9 @@ void WriteHeaderRow(ProtocolText& out, std::string_view open,
 }
 
 void WriteWorkedMissingTable(ProtocolText& out, Numbering& numbering, std::string_view caption,
-                             std::string_view workedHeader,
+                             std::string_view workedHeader, std::string_view table,
                              const std::vector<WorkedTimeMissing>& records,
-                             std::string_view totalPrefix) {
+                             const TotalLine& total) {
     if (records.empty()) return;
     WriteCaption(out, numbering, caption);
     out.Line(kTableOpen);
@@ -45,12 +47,12 @@ void WriteWorkedMissingTable(ProtocolText& out, Numbering& numbering, std::strin
         out.Line("</tr>");
     }
     out.Line("</table>");
-    WriteTotal(out, totalPrefix, records.size(), kTotalEnd);
+    WriteTotal(out, table, total, records.size());
 }
 
 void WriteRateTable(ProtocolText& out, Numbering& numbering, std::string_view caption,
-                    const std::vector<RateFinding>& records, std::string_view totalPrefix,
-                    std::string_view totalEnd) {
+                    std::string_view table, const std::vector<RateFinding>& records,
+                    const TotalLine& total) {
     if (records.empty()) return;
     WriteCaption(out, numbering, caption);
     out.Line(kTableOpen);
@@ -69,7 +71,7 @@ void WriteRateTable(ProtocolText& out, Numbering& numbering, std::string_view ca
         out.Line("</tr>");
     }
     out.Line("</table>");
-    WriteTotal(out, totalPrefix, records.size(), totalEnd);
+    WriteTotal(out, table, total, records.size());
 }
 
 void WriteDayCountSection(ProtocolText& out, Numbering& numbering,
@@ -102,8 +104,9 @@ void WriteDayCountSection(ProtocolText& out, Numbering& numbering,
         out.Line("</tr>");
     }
     out.Line("</table>");
-    WriteTotal(out, R"(<div style ="color:red"><b>ИТОГО ОШИБОК: )", result.dayCountErrors.size(),
-               kTotalEnd);
+    WriteTotal(out, "day_count",
+               {MessageLevel::Error, R"(<div style ="color:red"><b>ИТОГО ОШИБОК: )", kTotalEnd},
+               result.dayCountErrors.size());
     out.Line("<br/>");
 }
 
@@ -135,8 +138,9 @@ void WriteMissingPositionsSection(ProtocolText& out, Numbering& numbering,
         out.Line("</tr>");
     }
     out.Line("</table>");
-    WriteTotal(out, R"(<div style = "color: red;"><b>ИТОГО ОШИБОК: )",
-               result.missingPositions.size(), kTotalEnd);
+    WriteTotal(out, "missing_positions",
+               {MessageLevel::Error, R"(<div style = "color: red;"><b>ИТОГО ОШИБОК: )", kTotalEnd},
+               result.missingPositions.size());
     out.Line("<br/>");
 }
 

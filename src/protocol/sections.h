@@ -24,6 +24,15 @@ inline constexpr std::string_view kBlueTotal =
 inline constexpr std::string_view kTotalEnd = "</b></div>";
 inline constexpr std::string_view kTotalEndBreak = "</b></div><br/>";
 
+// A table's total line: how it is printed and what it counts as.
+struct TotalLine {
+    MessageLevel level;
+    std::string_view prefix;
+    std::string_view closing;
+};
+inline constexpr TotalLine kErrorTotal{MessageLevel::Error, kRedTotal, kTotalEnd};
+inline constexpr TotalLine kWarningTotal{MessageLevel::Warning, kBlueTotal, kTotalEndBreak};
+
 // Numbers of the section in hand and of its last printed table.
 struct Numbering {
     int section = 0;
@@ -33,8 +42,10 @@ struct Numbering {
 // "Таблица N.k" + caption literal, after raising the table counter.
 void WriteCaption(ProtocolText& out, Numbering& numbering, std::string_view literal);
 
-void WriteTotal(ProtocolText& out, std::string_view prefix, std::size_t count,
-                std::string_view closing);
+// Prints the total line and counts it into the page's tally under `table`,
+// the table's stable identifier.
+void WriteTotal(ProtocolText& out, std::string_view table, const TotalLine& line,
+                std::size_t count);
 
 // A header row: the opening line, the cells as given, "</tr>".
 void WriteHeaderRow(ProtocolText& out, std::string_view open,
@@ -69,15 +80,14 @@ void WriteSpannedPerson(ProtocolText& out, const std::vector<Period>& periods,
 // The table of actually-worked blocks given on one side only; the same lines
 // serve the errors (after 2009) and the warnings (2009 and earlier).
 void WriteWorkedMissingTable(ProtocolText& out, Numbering& numbering, std::string_view caption,
-                             std::string_view workedHeader,
-                             const std::vector<WorkedTimeMissing>& records,
-                             std::string_view totalPrefix);
+                             std::string_view workedHeader, std::string_view table,
+                             const std::vector<WorkedTimeMissing>& records, const TotalLine& total);
 
 // The table of rate shares of one period on both sides; the same lines serve
 // the mismatches (errors) and the named-list rates above one (warnings).
 void WriteRateTable(ProtocolText& out, Numbering& numbering, std::string_view caption,
-                    const std::vector<RateFinding>& records, std::string_view totalPrefix,
-                    std::string_view totalEnd);
+                    std::string_view table, const std::vector<RateFinding>& records,
+                    const TotalLine& total);
 
 // The sections in print order; each raises numbering.section when printed.
 void WriteDayCountSection(ProtocolText& out, Numbering& numbering,

@@ -7,6 +7,9 @@
 namespace veltran {
 namespace {
 
+// Unlike the other warning tables, no break after the total.
+constexpr TotalLine kWorkedMissingWarning{MessageLevel::Warning, kBlueTotal, kTotalEnd};
+
 void WriteHoursWarnings(ProtocolText& out, Numbering& numbering,
                         const std::vector<HoursWarning>& records) {
     if (records.empty()) return;
@@ -34,7 +37,7 @@ void WriteHoursWarnings(ProtocolText& out, Numbering& numbering,
     }
     out.Line("</table>");
     // Counts persons, not their periods.
-    WriteTotal(out, kBlueTotal, records.size(), kTotalEndBreak);
+    WriteTotal(out, "hours_28_pdrk", kWarningTotal, records.size());
 }
 
 void WriteAdditionalInfo(ProtocolText& out, Numbering& numbering,
@@ -66,7 +69,7 @@ void WriteAdditionalInfo(ProtocolText& out, Numbering& numbering,
         out.Line("</tr>");
     }
     out.Line("</table>");
-    WriteTotal(out, kBlueTotal, records.size(), kTotalEndBreak);
+    WriteTotal(out, "additional_info", kWarningTotal, records.size());
 }
 
 }  // namespace
@@ -99,17 +102,19 @@ void WriteWarningsSection(ProtocolText& out, Numbering& numbering, const Enterpr
         .Raw(". Список предупреждений</h3>")
         .End();
     WriteRateTable(out, numbering, "<b> В поименном списке ставка больше единицы</b><br/>",
-                   result.rateAboveOneWarnings, kBlueTotal, kTotalEndBreak);
+                   "rate_above_one", result.rateAboveOneWarnings, kWarningTotal);
     WriteHoursWarnings(out, numbering, enterprise.hoursWarnings);
     WriteAdditionalInfo(out, numbering, enterprise.additionalInfoWarnings);
     WriteWorkedMissingTable(out, numbering,
                             "<b> Отсутствие блока фактически отработанного времени в ИС</b><br/>",
                             R"(<td rowspan="2">Фактически отработано в СПИСКЕ</td>)",
-                            result.workedMissingInIndividualDataWarnings, kBlueTotal);
+                            "worked_time_missing_in_individual_data_warning",
+                            result.workedMissingInIndividualDataWarnings, kWorkedMissingWarning);
     WriteWorkedMissingTable(
         out, numbering, "<b> Отсутствие блока фактически отработанного времени в СПИСКЕ</b><br/>",
         R"(<td rowspan="2">Фактически отработано в ИС</td>)",
-        result.workedMissingInNamedListWarnings, kBlueTotal);
+        "worked_time_missing_in_named_list_warning", result.workedMissingInNamedListWarnings,
+        kWorkedMissingWarning);
 }
 
 }  // namespace veltran

@@ -29,6 +29,7 @@ RunRequest BatchRequest(const Config& config) {
     request.year = config.year;
     request.periodMode = config.periodMode;
     request.data = config.data;
+    request.summary = config.summary;
     return request;
 }
 

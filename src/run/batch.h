@@ -24,7 +24,8 @@ bool IsBatchSwitch(int argc, const char* const* argv);
 std::optional<std::string> MissingProtocolDirMessage(const Config& config);
 
 // The run a configuration asks for: every registration number, with the
-// file's directories, year, period mode and kind of data.
+// file's directories, year, period mode and kind of data, and the summary page
+// when the file asks for it.
 RunRequest BatchRequest(const Config& config);
 
 // One run of BatchRequest. A failure of the run (RunFailure and the like)

@@ -104,6 +104,7 @@ Config ReadConfig(const std::filesystem::path& path, std::chrono::year_month_day
                                        : PeriodMode::Neither;
     c.year = IntKey(ini, kVeltran, "Year", DefaultYear(today));
     c.yearText = ini.Get(kVeltran, "Year").value_or(std::string());
+    c.summary = UpperRu(TextKey(ini, kVeltran, "Summary", "FALSE")) == "TRUE";
     return c;
 }
 

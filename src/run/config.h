@@ -29,6 +29,9 @@ struct Config {
     DataKind data = DataKind::Initial;             // [Veltran] KORR&PENS
     int year = 0;                                  // [Veltran] Year
     std::string yearText;  // "Year" as written, for messages; empty when absent
+    // [Veltran] Summary: "TRUE" makes a batch run write its summary page. Only
+    // read: the window writes the file back with the key as it found it.
+    bool summary = false;
 };
 
 // The years a run can take, here and on the command line.

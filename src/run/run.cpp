@@ -1,5 +1,6 @@
 #include "run/run.h"
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "input/list_reader.h"
 #include "protocol/protocol.h"
 #include "protocol/protocol_text.h"
+#include "protocol/summary.h"
 #include "reconcile/reconcile.h"
 #include "reconcile/results.h"
 #include "records/in_order.h"
@@ -27,6 +29,7 @@ struct EnterpriseOutcome {
     std::exception_ptr readFailure;  // reading its List or individual data failed
     std::vector<RepeatedNumber> repeatedNumbers;
     bool errorsFound = false;
+    EmployerOutcome employer;         // what the run and its summary keep of it
     std::string protocolText;         // UTF-8
     std::exception_ptr laterFailure;  // reconciliation or protocol text failed
 };
@@ -69,7 +72,7 @@ std::string ClaimName(ProtocolNames& names, const std::string& regNum, const std
 // records are released at the end: nothing later reads them, and a large run
 // then holds only the enterprises in hand.
 EnterpriseOutcome WorkOnEnterprise(const RunRequest& request, std::unique_ptr<Enterprise>& slot,
-                                   FileContents& contents) {
+                                   FileContents& contents, const std::string& today) {
     EnterpriseOutcome outcome;
     try {
         ReadEnterprise(slot, request.year, contents);
@@ -79,6 +82,10 @@ EnterpriseOutcome WorkOnEnterprise(const RunRequest& request, std::unique_ptr<En
         return outcome;
     }
     Enterprise& enterprise = *slot;
+    outcome.employer.registrationNumber = enterprise.registrationNumber;
+    outcome.employer.name = enterprise.name;
+    outcome.employer.insuredPersons = static_cast<std::int64_t>(enterprise.insuredPersons.size());
+    outcome.employer.namedListPersons = static_cast<std::int64_t>(enterprise.beneficiaries.size());
     if (!enterprise.repeatedNumbers.empty()) {
         outcome.repeatedNumbers = std::move(enterprise.repeatedNumbers);
         slot.reset();
@@ -102,8 +109,10 @@ EnterpriseOutcome WorkOnEnterprise(const RunRequest& request, std::unique_ptr<En
         if (HasErrors(result, request.periodMode) || HasRedMessage(enterprise)) {
             outcome.errorsFound = true;
         }
-        outcome.protocolText = BuildProtocolText(request.periodMode, request.data, enterprise,
-                                                 result, request.year, TodayText());
+        ProtocolPage page = BuildProtocolText(request.periodMode, request.data, enterprise, result,
+                                              request.year, today);
+        outcome.protocolText = std::move(page.text);
+        outcome.employer.tally = std::move(page.tally);
     } catch (...) {
         outcome.laterFailure = std::current_exception();
     }
@@ -121,24 +130,28 @@ void AddSkipped(std::vector<SkippedFile>& all, std::vector<SkippedFile>& more) {
     }
 }
 
-}  // namespace
-
 // Reading, reconciling and building the protocol text of the enterprises run
 // two at a time; the files are written afterwards, in collection order. The
 // outcome is that of doing one enterprise after the other: all reading comes
 // before any protocol, so the first enterprise whose reading fails ends the
 // run before a file is written; then protocols are written up to the first
 // enterprise with repeated insurance numbers, whose page ends the run.
-RunResult Run(const RunRequest& request, const ProgressCallback& progress) {
-    RunResult run;
+void RunEnterprises(const RunRequest& request, const ProgressCallback& progress, RunResult& run) {
     ProtocolNames names(request.year);
-    auto writePage = [&](const std::string& text) {
+    // An error page ends the run: it is the one file returned, and the
+    // employer it stands for is the last one counted.
+    auto writePage = [&](ProtocolPage page, EmployerOutcome employer) {
         const std::string name = ClaimName(names, request.regNum, {}, run.notices);
-        WriteProtocolFile(request.protocolDir, name, text);
+        WriteProtocolFile(request.protocolDir, name, page.text);
         run.protocolFiles = {name};
         run.errorsFound = true;
-        return run;
+        employer.status = EmployerOutcome::Status::ErrorPage;
+        employer.protocolFile = name;
+        employer.tally = std::move(page.tally);
+        run.employers.push_back(std::move(employer));
     };
+    EmployerOutcome requested;
+    requested.registrationNumber = request.regNum;
     Report(progress, "Поиск файлов ИС...");
     // Each input file is parsed once, by discovery, which keeps what reading
     // it gives.
@@ -148,12 +161,16 @@ RunResult Run(const RunRequest& request, const ProgressCallback& progress) {
                                 request.year, request.data, progress, run.skippedFiles, &contents);
 
     if (!found) {
-        return writePage(BuildNoFilesPageText(request.data, request.periodMode, request.regNum,
-                                              request.year, TodayText()));
+        writePage(BuildNoFilesPageText(request.data, request.periodMode, request.regNum,
+                                       request.year, run.date),
+                  requested);
+        return;
     }
     if (found->empty()) {
-        return writePage(BuildNoSuitableFilesPageText(request.data, request.periodMode,
-                                                      request.regNum, request.year, TodayText()));
+        writePage(BuildNoSuitableFilesPageText(request.data, request.periodMode, request.regNum,
+                                               request.year, run.date),
+                  requested);
+        return;
     }
     EnterpriseList& enterprises = *found;
 
@@ -174,7 +191,9 @@ RunResult Run(const RunRequest& request, const ProgressCallback& progress) {
     std::vector<EnterpriseOutcome> outcomes(enterprises.size());
     RunInOrder<EnterpriseOutcome>(
         enterprises.size(),
-        [&](std::size_t i) { return WorkOnEnterprise(request, enterprises[i], contents); },
+        [&](std::size_t i) {
+            return WorkOnEnterprise(request, enterprises[i], contents, run.date);
+        },
         [&](std::size_t i, EnterpriseOutcome outcome) { outcomes[i] = std::move(outcome); });
 
     for (const EnterpriseOutcome& outcome : outcomes) {
@@ -185,9 +204,17 @@ RunResult Run(const RunRequest& request, const ProgressCallback& progress) {
         if (!outcome.repeatedNumbers.empty()) {
             // Repeated insurance numbers stop the whole run; protocols already
             // written stay on disk but are not returned.
-            return writePage(BuildRepeatedNumberPageText(request.data, request.periodMode,
-                                                         request.regNum, request.year,
-                                                         outcome.repeatedNumbers, TodayText()));
+            writePage(BuildRepeatedNumberPageText(request.data, request.periodMode, request.regNum,
+                                                  request.year, outcome.repeatedNumbers, run.date),
+                      std::move(outcome.employer));
+            for (std::size_t later = i + 1; later < outcomes.size(); ++later) {
+                EmployerOutcome unchecked;
+                unchecked.status = EmployerOutcome::Status::NotChecked;
+                unchecked.registrationNumber = numbers[later].first;
+                unchecked.name = std::move(outcomes[later].employer.name);
+                run.employers.push_back(std::move(unchecked));
+            }
+            return;
         }
         if (outcome.errorsFound) run.errorsFound = true;
         if (outcome.laterFailure) std::rethrow_exception(outcome.laterFailure);
@@ -197,6 +224,23 @@ RunResult Run(const RunRequest& request, const ProgressCallback& progress) {
         WriteProtocolFile(request.protocolDir, file, outcome.protocolText);
         run.protocolFiles.push_back(file);
         outcome.protocolText = std::string();
+        outcome.employer.protocolFile = file;
+        run.employers.push_back(std::move(outcome.employer));
+    }
+}
+
+}  // namespace
+
+RunResult Run(const RunRequest& request, const ProgressCallback& progress) {
+    RunResult run;
+    // One date for every page of the run.
+    run.date = TodayText();
+    RunEnterprises(request, progress, run);
+    if (request.summary) {
+        run.summaryFile =
+            WriteSummary(request.protocolDir,
+                         {request.year, request.periodMode, request.data, request.regNum, run.date},
+                         run.employers);
     }
     return run;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "records/modes.h"
+#include "records/outcome.h"
 #include "records/progress.h"
 #include "records/skipped_file.h"
 
@@ -20,6 +21,8 @@ struct RunRequest {
     int year = 0;
     PeriodMode periodMode = PeriodMode::Boundary;
     DataKind data = DataKind::Initial;
+    // Also write the summary page of the run into the protocol directory.
+    bool summary = false;
 };
 
 struct RunResult {
@@ -35,6 +38,14 @@ struct RunResult {
     // What a user should know that the protocols do not say: a protocol
     // written under another name than the usual one, and why.
     std::vector<std::string> notices;
+    // Every employer of the run in the order their numbers were first met,
+    // with what its protocol shows. A run that ends on an error page before
+    // any employer is read has one: the page, under the requested number.
+    // When repeated insurance numbers end the run, the employers before have
+    // their protocols, that one its page, and the later ones none.
+    std::vector<EmployerOutcome> employers;
+    std::string date;         // the date the protocols carry, dd.mm.yyyy
+    std::string summaryFile;  // the summary page's file name; empty when none was asked
 };
 
 // Throws RunFailure when an input value does not convert, a required item is

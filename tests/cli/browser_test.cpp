@@ -1,7 +1,7 @@
-// A protocol as a checker sees it: headless Chromium opens a protocol made from
-// the example data from the file system, and its rendered DOM is checked. The
+// A protocol and the run's summary as a checker sees them: headless Chromium
+// opens them from the file system, and their rendered DOM is checked. The
 // organisation name of one pack is replaced by a script, which must show as
-// text and never run.
+// text and never run; the summary's link leads to the protocol.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -27,7 +27,21 @@ int Shell(const std::string& cmd) {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-TEST(Browser, ProtocolRendersDecodedWithTheScriptShownAsText) {
+// The DOM Chromium renders from `url`; empty when it could not.
+std::string RenderedDom(const std::string& chromium, const TempDir& dir, const std::string& url) {
+    const auto dom = dir.Path() / "dom.html";
+    std::filesystem::remove(dom);
+    const int status =
+        Shell("timeout 120 '" + chromium +
+              "' --headless --no-sandbox --disable-gpu --disable-dev-shm-usage --no-first-run "
+              "--disable-background-networking --disable-component-update --disable-sync "
+              "--user-data-dir='" +
+              dir.Sub("profile").string() + "' --dump-dom '" + url + "' >'" + dom.string() +
+              "' 2>/dev/null");
+    return status == 0 ? ReadFile(dom) : std::string();
+}
+
+TEST(Browser, ProtocolAndSummaryRenderDecodedWithTheScriptShownAsText) {
     const std::string chromium = FindChromium();
     if (chromium.empty()) {
         GTEST_SKIP() << "no Chromium here: install Debian's chromium package "
@@ -54,23 +68,16 @@ TEST(Browser, ProtocolRendersDecodedWithTheScriptShownAsText) {
     ASSERT_EQ(replaced, 1) << "the example data changed";
 
     const std::string regnum = "066-019-002215";
-    ASSERT_EQ(Shell("'" + std::string(VELTRAN_CLI_PATH) + "' --quiet --list-dir '" +
-                    lists.string() + "' --is-dir '" + is.string() + "' --protocol-dir '" +
-                    protocols.string() + "' --year 2010 --regnum " + regnum + " >/dev/null"),
-              1);
+    ASSERT_EQ(
+        Shell("'" + std::string(VELTRAN_CLI_PATH) + "' --quiet --list-dir '" + lists.string() +
+              "' --is-dir '" + is.string() + "' --protocol-dir '" + protocols.string() +
+              "' --year 2010 --regnum " + regnum + " --summary >/dev/null"),
+        1);
     const auto protocol = protocols / ("VELTRAN-2010-REGNO-" + regnum + ".html");
     ASSERT_TRUE(std::filesystem::exists(protocol));
 
-    const auto dom = dir.Path() / "dom.html";
-    const int status =
-        Shell("timeout 120 '" + chromium +
-              "' --headless --no-sandbox --disable-gpu --disable-dev-shm-usage --no-first-run "
-              "--disable-background-networking --disable-component-update --disable-sync "
-              "--user-data-dir='" +
-              dir.Sub("profile").string() + "' --dump-dom 'file://" + protocol.string() + "' >'" +
-              dom.string() + "' 2>/dev/null");
-    ASSERT_EQ(status, 0) << "Chromium did not render the protocol";
-    const std::string text = ReadFile(dom);
+    const std::string text = RenderedDom(chromium, dir, "file://" + protocol.string());
+    ASSERT_FALSE(text.empty()) << "Chromium did not render the protocol";
 
     // Windows-1251 honoured: Cyrillic arrives decoded in the DOM (UTF-8 here).
     EXPECT_NE(text.find("Протокол сверки ИС и Перечня ЛП для 066-019-002215 за 2010 год"),
@@ -84,6 +91,30 @@ TEST(Browser, ProtocolRendersDecodedWithTheScriptShownAsText) {
     EXPECT_NE(text.find("МУЗ &lt;script&gt;document.body.setAttribute"), std::string::npos);
     EXPECT_EQ(text.find("<script"), std::string::npos);
     EXPECT_EQ(text.find("data-pwned=\"yes\""), std::string::npos);
+
+    // The summary: decoded, the script shown as text, the counts of the protocol.
+    const auto summary = protocols / "VELTRAN-2010-SUMMARY.html";
+    const std::string page = RenderedDom(chromium, dir, "file://" + summary.string());
+    ASSERT_FALSE(page.empty()) << "Chromium did not render the summary";
+    EXPECT_NE(page.find("Сводка сверки ИС и Перечня ЛП за 2010 год"), std::string::npos);
+    EXPECT_NE(page.find(R"(<td class="number">066-019-002215</td>)"), std::string::npos);
+    EXPECT_NE(page.find("МУЗ &lt;script&gt;document.body.setAttribute"), std::string::npos);
+    EXPECT_EQ(page.find("<script"), std::string::npos);
+    EXPECT_EQ(page.find("data-pwned=\"yes\""), std::string::npos);
+    EXPECT_NE(page.find(R"(<td class="n red"><b>2</b></td>)"), std::string::npos);
+
+    // Its one link, taken from the rendered page and resolved against it,
+    // opens the protocol.
+    const std::string before = "<a href=\"";
+    const std::size_t at = page.find(before);
+    ASSERT_NE(at, std::string::npos);
+    const std::string href =
+        page.substr(at + before.size(), page.find('"', at + before.size()) - at - before.size());
+    EXPECT_EQ(href, protocol.filename().string());
+    const std::string followed =
+        RenderedDom(chromium, dir, "file://" + (summary.parent_path() / href).string());
+    EXPECT_NE(followed.find("Протокол сверки ИС и Перечня ЛП для 066-019-002215 за 2010 год"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -120,9 +120,11 @@ TEST(Cli, ConfigFileRunsABatchOverEveryRegistrationNumber) {
                        "\n[Veltran]\nYear=2010\nPeriods=fact\n");
     CliResult r = RunCli({"--config", ini.string()});
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(r.out, (protocols / "VELTRAN-2010-REGNO-066-019-002215.html").string() + "\n" +
+    EXPECT_EQ(r.out, (protocols / "VELTRAN-2010-REGNO-066-019-001384.html").string() + "\n" +
+                         (protocols / "VELTRAN-2010-REGNO-066-019-002215.html").string() + "\n" +
                          (protocols / "VELTRAN-2010-REGNO-066-019-003560.html").string() + "\n" +
-                         (protocols / "VELTRAN-2010-REGNO-066-019-004127.html").string() + "\n");
+                         (protocols / "VELTRAN-2010-REGNO-066-019-004127.html").string() + "\n" +
+                         (protocols / "VELTRAN-2010-REGNO-066-019-005872.html").string() + "\n");
     // The file's period mode is used: the actual-period line, not the boundary one.
     const std::string protocol = ReadFile(protocols / "VELTRAN-2010-REGNO-066-019-004127.html");
     EXPECT_NE(protocol.find(ToWindows1251("Сверка по фактическим периодам.")), std::string::npos);

@@ -53,7 +53,8 @@ std::string Describe(const EnterpriseList& enterprises) {
         for (const auto& p : e->insuredPersons) person(*p);
         text += "--\n";
         for (const auto& p : e->beneficiaries) person(*p);
-        for (const auto& m : e->messages) text += std::string(ColorOf(m.level)) + " " + m.text + "\n";
+        for (const auto& m : e->messages)
+            text += std::string(ColorOf(m.level)) + " " + m.text + "\n";
         for (const auto& r : e->repeatedNumbers) {
             text += "repeated " + r.insuranceNumber + " " + r.laterPack + " " +
                     r.laterNumberInPack + " " + r.laterSurname + " " + r.earlierNumberInPack + "\n";
@@ -72,9 +73,8 @@ std::string Describe(const EnterpriseList& enterprises) {
 std::string ReadAll(const RunDirs& dirs, bool keep) {
     FileContents contents(keep ? 0 : ContentStore::kDefaultBudget);  // 0: all of it in a file
     std::vector<SkippedFile> skipped;
-    std::optional<EnterpriseList> found =
-        FindIndividualDataFiles("", dirs.is, 2010, DataKind::Initial, {}, skipped,
-                                keep ? &contents : nullptr);
+    std::optional<EnterpriseList> found = FindIndividualDataFiles(
+        "", dirs.is, 2010, DataKind::Initial, {}, skipped, keep ? &contents : nullptr);
     if (!found) return "no files";
     FindListFiles(*found, dirs.lists, 2010, {}, skipped, keep ? &contents : nullptr);
     try {
@@ -105,7 +105,8 @@ TEST(FileContents, KeptContentsReadAsTheFilesWould) {
     } cases[] = {
         {"two employers, all well",
          [](const RunDirs& d) {
-             WriteFile(d.is / "a.xml", IsFile(kA, "ООО А", {PersonSpec{}, Number("002-002-002 02")}));
+             WriteFile(d.is / "a.xml",
+                       IsFile(kA, "ООО А", {PersonSpec{}, Number("002-002-002 02")}));
              WriteFile(d.is / "b.xml", IsFile(kB, "ООО Б", {PersonSpec{}}));
              WriteFile(d.lists / "a.xml", ListFile(kA, {PersonSpec{}}, "X1"));
              WriteFile(d.lists / "b.xml", ListFile(kB, {Number("003-003-003 03")}));
@@ -141,11 +142,11 @@ TEST(FileContents, KeptContentsReadAsTheFilesWould) {
         {"the first employer's List fails before the second's individual data",
          [&](const RunDirs& d) {
              WriteFile(d.is / "a.xml", IsFile(kA, "ООО А", {PersonSpec{}}));
-             WriteFile(d.is / "b.xml", Replaced(IsFile(kB, "ООО Б", {PersonSpec{}}), goodDate,
-                                                badDate));
-             WriteFile(d.lists / "a.xml", Replaced(ListFile(kA, {PersonSpec{}}),
-                                                   "<Позиция ДатаНач=\"01.01.2010\">",
-                                                   "<Позиция ДатаНач=\"x\">"));
+             WriteFile(d.is / "b.xml",
+                       Replaced(IsFile(kB, "ООО Б", {PersonSpec{}}), goodDate, badDate));
+             WriteFile(d.lists / "a.xml",
+                       Replaced(ListFile(kA, {PersonSpec{}}), "<Позиция ДатаНач=\"01.01.2010\">",
+                                "<Позиция ДатаНач=\"x\">"));
              WriteFile(d.lists / "b.xml", ListFile(kB, {PersonSpec{}}));
          }},
         {"one List for two employers, an element without a number after the first",
@@ -162,7 +163,8 @@ TEST(FileContents, KeptContentsReadAsTheFilesWould) {
         {"one List for two employers, the second also in a corrective part",
          [](const RunDirs& d) {
              WriteFile(d.is / "a.xml", IsFile(kA, "ООО А", {PersonSpec{}}));
-             WriteFile(d.is / "b.xml", IsFile(kB, "ООО Б", {PersonSpec{}, Number("002-002-002 02")}));
+             WriteFile(d.is / "b.xml",
+                       IsFile(kB, "ООО Б", {PersonSpec{}, Number("002-002-002 02")}));
              std::string list = ListFile(kA, {PersonSpec{}});
              const std::string perechen = ListPart(ListFile(kB, {Number("002-002-002 02")}));
              list = Replaced(list, "</ПереченьЛьготныхПрофессий>",
@@ -173,8 +175,8 @@ TEST(FileContents, KeptContentsReadAsTheFilesWould) {
          }},
         {"an employer without a List is not read",
          [&](const RunDirs& d) {
-             WriteFile(d.is / "a.xml", Replaced(IsFile(kA, "ООО А", {PersonSpec{}}), goodDate,
-                                                badDate));
+             WriteFile(d.is / "a.xml",
+                       Replaced(IsFile(kA, "ООО А", {PersonSpec{}}), goodDate, badDate));
              WriteFile(d.is / "b.xml", IsFile(kB, "ООО Б", {PersonSpec{}}));
              WriteFile(d.lists / "b.xml", ListFile(kB, {PersonSpec{}}));
          }},

@@ -168,9 +168,16 @@ TEST(ErrorPages, RepeatedNumberPageListsEveryRecordEscaped) {
     first.earlierPatronymic = "ИВАНОВИЧ";
     RepeatedNumber second = first;
     second.laterSurname = "<i>Петров</i> & Ко";
-    const std::string text =
+    const ProtocolPage page =
         BuildRepeatedNumberPageText(DataKind::CorrectivePension, PeriodMode::Boundary, "R&D", 2011,
                                     {first, second}, "05.06.2012");
+    const std::string& text = page.text;
+    // What the summary reads of it: the heading and the printed total.
+    EXPECT_EQ(page.tally.errorPageTitle,
+              "Ошибка! Несоответствие правилам ведения персонифицированного учета.");
+    ASSERT_EQ(page.tally.tables.size(), 1u);
+    EXPECT_EQ(page.tally.tables[0].table, "repeated_insurance_numbers");
+    EXPECT_EQ(page.tally.Errors(), 2);
     Lines body = {
         R"(<h3 style="text-align:center;color:red">Ошибка! Несоответствие правилам ведения персонифицированного учета.</h3>)",
         "Таблица 1 <b>В индивидуальных сведениях застрахованное лицо имеет страховой номер, "
@@ -235,8 +242,14 @@ TEST(ProtocolFrame, EnterpriseBlockMessagesAndTail) {
     p.secondListFound = true;
     p.messages = {{MessageLevel::Warning, "Внимание! КОРРЕКТИРУЮЩИЙ тип Перечня! a<b>.xml"},
                   {MessageLevel::Error, "Ошибка & <ошибка>"}};
-    const std::string text = BuildProtocolText(PeriodMode::Actual, DataKind::CorrectivePension, p,
-                                               ReconciliationResult{}, 2010, "31.12.2010");
+    const ProtocolPage page = BuildProtocolText(PeriodMode::Actual, DataKind::CorrectivePension, p,
+                                                ReconciliationResult{}, 2010, "31.12.2010");
+    const std::string& text = page.text;
+    // The second List and the warning in blue, the error in red.
+    EXPECT_EQ(page.tally.blueMessages, 2);
+    EXPECT_EQ(page.tally.redMessages, 1);
+    EXPECT_TRUE(page.tally.tables.empty());
+    EXPECT_TRUE(page.tally.errorPageTitle.empty());
     const Lines expected = Concat({
         Head("087-001-000001", 2010),
         {
@@ -261,8 +274,11 @@ TEST(ProtocolFrame, MissingInputsAndInitialData) {
     Enterprise p = SampleEnterprise();
     p.individualDataFiles.clear();
     p.listFile.clear();
-    const std::string text = BuildProtocolText(PeriodMode::Boundary, DataKind::Initial, p,
-                                               ReconciliationResult{}, 2009, "01.02.2010");
+    const ProtocolPage page = BuildProtocolText(PeriodMode::Boundary, DataKind::Initial, p,
+                                                ReconciliationResult{}, 2009, "01.02.2010");
+    const std::string& text = page.text;
+    EXPECT_EQ(page.tally.redMessages, 2);
+    EXPECT_EQ(page.tally.blueMessages, 0);
     const Lines expected = Concat({
         Head("087-001-000001", 2009),
         {

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "protocol/protocol_text.h"
@@ -543,6 +545,87 @@ TEST(SectionNumbering, NoNoErrorsLineWhenTheInputsAreInDoubt) {
         ExpectLines(Outline(Sections(PeriodMode::Boundary, rate, p)),
                     {R"(<h3 style="text-align:center">1. Список предупреждений</h3>)",
                      "Таблица 1.1<b> В поименном списке ставка больше единицы</b><br/>"});
+    }
+}
+
+// Every table filled with its own number of records, so that a total counted
+// under the wrong table or kind shows.
+TEST(TableTotals, EachPrintedTotalIsCountedUnderItsTable) {
+    ReconciliationResult r;
+    Enterprise p = CompleteEnterprise();
+    r.dayCountErrors.resize(1);
+    r.missingPositions.resize(2);
+    r.personsNotInNamedList.resize(3);
+    r.personsNotInIndividualData.resize(4);
+    r.nameMismatches.resize(5);
+    r.basisCodeMismatches.resize(6);
+    r.boundaryMismatches.resize(7);
+    r.actualPeriodsNotInNamedList.resize(8);
+    r.actualPeriodsNotInIndividualData.resize(9);
+    r.rateMismatches.resize(10);
+    r.workedTimeMismatches.resize(11);
+    r.workedMissingInIndividualDataErrors.resize(12);
+    r.workedMissingInNamedListErrors.resize(13);
+    r.rateAboveOneWarnings.resize(14);
+    // Two periods each: the table counts persons.
+    p.hoursWarnings.resize(15);
+    for (HoursWarning& w : p.hoursWarnings) w.periods.resize(2);
+    p.additionalInfoWarnings.resize(16);
+    r.workedMissingInIndividualDataWarnings.resize(17);
+    r.workedMissingInNamedListWarnings.resize(18);
+
+    using Total = std::tuple<std::string, MessageLevel, std::int64_t>;
+    const auto E = MessageLevel::Error, W = MessageLevel::Warning;
+    const std::vector<Total> before = {{"day_count", E, 1},
+                                       {"missing_positions", E, 2},
+                                       {"persons_not_in_named_list", E, 3},
+                                       {"persons_not_in_individual_data", E, 4},
+                                       {"name_mismatches", E, 5},
+                                       {"basis_code_mismatches", E, 6}};
+    const std::vector<Total> after = {{"rate_mismatches", E, 10},
+                                      {"worked_time_mismatches", E, 11},
+                                      {"worked_time_missing_in_individual_data", E, 12},
+                                      {"worked_time_missing_in_named_list", E, 13},
+                                      {"rate_above_one", W, 14},
+                                      {"hours_28_pdrk", W, 15},
+                                      {"additional_info", W, 16},
+                                      {"worked_time_missing_in_individual_data_warning", W, 17},
+                                      {"worked_time_missing_in_named_list_warning", W, 18}};
+    const struct {
+        PeriodMode mode;
+        std::vector<Total> periodTables;
+    } cases[] = {
+        {PeriodMode::Boundary, {{"boundary_mismatches", E, 7}}},
+        {PeriodMode::Actual,
+         {{"actual_periods_not_in_named_list", E, 8},
+          {"actual_periods_not_in_individual_data", E, 9}}},
+        {PeriodMode::Neither, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        ProtocolText out;
+        WriteSections(out, c.mode, p, r);
+        std::vector<Total> expected = before;
+        expected.insert(expected.end(), c.periodTables.begin(), c.periodTables.end());
+        expected.insert(expected.end(), after.begin(), after.end());
+        std::vector<Total> counted;
+        for (const TableTotal& t : out.Tally().tables)
+            counted.emplace_back(t.table, t.level, t.count);
+        EXPECT_EQ(counted, expected);
+
+        // The same kinds and numbers, in the same order, as the printed lines.
+        std::vector<std::pair<MessageLevel, std::int64_t>> printed, tallied;
+        for (const std::string& line : SplitCrLf(out.Utf8())) {
+            for (const auto& [label, level] :
+                 {std::pair{"ИТОГО ОШИБОК: ", E}, std::pair{"ИТОГО ПРЕДУПРЕЖДЕНИЙ: ", W}}) {
+                const std::size_t at = line.find(label);
+                if (at == std::string::npos) continue;
+                printed.emplace_back(level,
+                                     std::stoll(line.substr(at + std::string(label).size())));
+            }
+        }
+        for (const Total& t : counted) tallied.emplace_back(std::get<1>(t), std::get<2>(t));
+        EXPECT_EQ(printed, tallied);
     }
 }
 

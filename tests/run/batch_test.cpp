@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -117,6 +120,34 @@ TEST(BatchRun, NoSuitableFileGivesThePageWithoutNumber) {
     EXPECT_EQ(result.protocolFiles, std::vector<std::string>{"VELTRAN-2010-REGNO-.html"});
     EXPECT_TRUE(fs::is_regular_file(d.protocols / "VELTRAN-2010-REGNO-.html"));
     EXPECT_TRUE(result.errorsFound);
+}
+
+TEST(BatchEntry, WritesTheSummaryOnlyWhenTheFileAsksForIt) {
+    const struct {
+        const char* key;
+        bool summary;
+    } cases[] = {{"", false}, {"Summary=FALSE\n", false}, {"Summary=TRUE\n", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        BatchDirs d;
+        WriteFile(d.is / "a.xml", OnePersonIsFile("087-001-000001", 2010, "ИСХОДНАЯ"));
+        const fs::path config = d.root.Path() / kConfigFileName;
+        WriteFile(config, "[Directories]\nPerech=" + d.list.string() + "\nIS=" + d.is.string() +
+                              "\nProtokol=" + d.protocols.string() + "\n[Veltran]\nYear=2010\n" +
+                              c.key);
+        std::FILE* err = std::tmpfile();
+        ASSERT_NE(err, nullptr);
+        EXPECT_EQ(RunBatchEntry(ConfigLocation{config, {}}, std::chrono::year_month_day{}, {}, err), 0);
+        std::fclose(err);
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(d.protocols)) {
+            files.push_back(entry.path().filename().string());
+        }
+        std::sort(files.begin(), files.end());
+        std::vector<std::string> expected = {ProtocolFileName(2010, "087-001-000001")};
+        if (c.summary) expected.push_back("VELTRAN-2010-SUMMARY.html");
+        EXPECT_EQ(files, expected);
+    }
 }
 
 }  // namespace

@@ -99,6 +99,29 @@ TEST(ConfigRead, ModesAreTheTextsUpperCased) {
     }
 }
 
+TEST(ConfigRead, SummaryOnlyWhenTrue) {
+    const struct {
+        const char* lines;
+        bool summary;
+    } cases[] = {
+        {"", false},
+        {"Summary=TRUE\n", true},
+        {"summary = true\n", true},
+        {"Summary=\"TRUE\"\n", true},
+        {"Summary=FALSE\n", false},
+        {"Summary=1\n", false},
+        {"Summary=yes\n", false},
+        {"Summary=\n", false},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadText(dir, std::string("[Veltran]\nYear=2010\n") + c.lines).summary, c.summary)
+            << c.lines;
+    }
+    // Another section's key is not it.
+    EXPECT_FALSE(ReadText(dir, "[Directories]\nSummary=TRUE\n").summary);
+}
+
 TEST(ConfigRead, YearValues) {
     const struct {
         const char* value;
@@ -200,6 +223,21 @@ TEST(ConfigWrite, KeepsForeignLinesAndLineEnds) {
               "KORR&PENS=TRUE\r\n");
     // An empty year reads as the default again.
     EXPECT_EQ(ReadConfig(path, {year{2010}, May, day{31}}).year, 2009);
+}
+
+TEST(ConfigWrite, LeavesTheSummaryKeyAsItFindsIt) {
+    TempDir dir;
+    const auto path = dir.Path() / kConfigFileName;
+    for (const std::string summary : {"Summary=TRUE\r\n", "Summary=whatever\r\n", ""}) {
+        const std::string before = "[Veltran]\r\nYear=2010\r\n" + summary;
+        WriteFile(path, before);
+        WriteConfig(
+            path, ConfigEntries{"/l", "/i", "/p", "2011", DataKind::Initial, PeriodMode::Boundary});
+        EXPECT_EQ(ReadFile(path),
+                  "[Veltran]\r\nYear=2011\r\n" + summary +
+                      "KORR&PENS=FALSE\r\nPeriods=BOUND\r\n[Directories]\r\nPerech=/l\r\n"
+                      "IS=/i\r\nProtokol=/p\r\n");
+    }
 }
 
 TEST(ConfigWrite, RoundTrip) {

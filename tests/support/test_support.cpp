@@ -61,4 +61,14 @@ std::string ToWindows1251(std::string_view utf8) {
     return out;
 }
 
+std::string FromWindows1251(std::string_view bytes) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::string out(bytes.size() * 3 + 16, '\0');
+    int32_t n = ucnv_convert("UTF-8", "windows-1251", out.data(), static_cast<int32_t>(out.size()),
+                             bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    if (U_FAILURE(status)) throw std::runtime_error("cannot convert from windows-1251");
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
 }  // namespace veltran::test

@@ -28,6 +28,8 @@ std::string ReadFile(const std::filesystem::path& path);
 
 // UTF-8 text converted to Windows-1251 bytes (for fixtures in that encoding).
 std::string ToWindows1251(std::string_view utf8);
+// Windows-1251 bytes (a protocol) as UTF-8 text.
+std::string FromWindows1251(std::string_view bytes);
 
 // Directory of the checked-in fixtures.
 inline std::filesystem::path FixturesDir() {
