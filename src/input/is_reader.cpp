@@ -122,8 +122,20 @@ private:
 
     void AddCode(const std::string& code) {
         codes_.push_back(code);
-        codeSet_.insert(code);
+        if (!codeSet_.empty()) {
+            codeSet_.insert(code);
+        } else if (codes_.size() > kListedByScan) {
+            codeSet_.insert(codes_.begin(), codes_.end());
+        }
     }
+
+    // Whether the period's code list holds the code: a few codes are
+    // searched, many looked up.
+    bool Listed(const std::string& code) const {
+        if (codeSet_.empty()) return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
+        return codeSet_.count(code) > 0;
+    }
+    static constexpr std::size_t kListedByScan = 8;
 
     Person& person_;
     std::optional<HoursWarning>& warning28_;
@@ -138,8 +150,9 @@ private:
     // Per work period.
     std::string start_, end_;
     std::vector<std::string> codes_;
-    // The same codes as a set: a period may carry any number of additional
-    // lines, and each line asks whether its code is already listed.
+    // The same codes as a set once there are many: a period may carry any
+    // number of additional lines, and each line asks whether its code is
+    // already listed.
     std::unordered_set<std::string> codeSet_;
     std::string mainConditionsCode_;
     std::string mainLongServiceCode_;
@@ -318,7 +331,7 @@ void RecordReader::ReadAdditionalLine(const XmlNode& features) {
 
     if (codeListSeen_) {
         if (!line.conditionsCode.empty()) {
-            bool listed = codeSet_.count(line.conditionsCode) > 0;
+            bool listed = Listed(line.conditionsCode);
             if (!position_.empty() && !line.position.empty() && position_ != line.position) {
                 if (line.longServiceCode.empty()) {
                     SplitOff(line, line.conditionsCode);
@@ -332,7 +345,7 @@ void RecordReader::ReadAdditionalLine(const XmlNode& features) {
         }
 
         if (!line.longServiceCode.empty()) {
-            bool listed = codeSet_.count(line.longServiceCode) > 0;
+            bool listed = Listed(line.longServiceCode);
             if (IsSplitPair(line.longServiceCode, mainLongServiceCode_)) {
                 if (line.conditionsCode.empty()) {
                     SplitOff(line, line.longServiceCode);

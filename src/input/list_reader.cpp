@@ -25,21 +25,36 @@ namespace {
 
 // Where a value of the List stands, for the message of a failure: the file and
 // the chain of elements with their numbers in document order (1 for the first).
+// The chain is spelt out only when a failure needs it: each element read
+// passes its place down, and almost none fails.
 struct ListPlace {
     const std::string& file;
-    std::string where;
+    const ListPlace* outer = nullptr;  // the place of the element this one stands in
+    std::string_view element;          // empty at the top of the file
+    std::size_t number = 0;            // 0: the element without a number
+    std::string_view insuranceNumber;  // a worker's, shown after it
 
-    ListPlace Inside(std::string_view element, std::size_t number) const {
-        std::string inner = where;
-        if (!inner.empty()) inner += ", ";
-        inner += std::string(element) + " №" + std::to_string(number);
-        return {file, std::move(inner)};
+    ListPlace Inside(std::string_view inner, std::size_t innerNumber) const {
+        return ListPlace{file, this, inner, innerNumber, {}};
     }
 };
 
+std::string WhereInFile(const ListPlace& place) {
+    std::string text = place.outer ? WhereInFile(*place.outer) : std::string();
+    if (place.element.empty()) return text;
+    if (!text.empty()) text += ", ";
+    text += place.element;
+    if (place.number != 0) text += " №" + std::to_string(place.number);
+    if (!place.insuranceNumber.empty()) {
+        text += " (" + std::string(place.insuranceNumber) + ")";
+    }
+    return text;
+}
+
 std::string Where(const ListPlace& place) {
     std::string text = place.file.empty() ? std::string("Перечень") : "Файл " + place.file;
-    if (!place.where.empty()) text += ", " + place.where;
+    const std::string where = WhereInFile(place);
+    if (!where.empty()) text += ", " + where;
     return text;
 }
 
@@ -346,7 +361,7 @@ void ReadNamedList(Enterprise& enterprise, EnterpriseIndex& index, const XmlNode
             FailValue(here, AttributeItem("СтраховойНомер"), *written, "короче 12 символов");
         }
         std::string number = std::move(*normal);
-        here.where += " (" + number + ")";
+        here.insuranceNumber = number;
 
         if (auto found = index.persons.find(number); found != index.persons.end()) {
             ReadWorker(*found->second, worker, enterprise.messages, here);
@@ -460,7 +475,7 @@ ListContent ReadListContent(const XmlDocument& document, const std::string& file
     Enterprise read;
     read.registrationNumber = regNum;
     EnterpriseIndex lookups;
-    const ListPlace place{file, {}};
+    const ListPlace place{file, nullptr, {}, 0, {}};
     try {
         const std::size_t stop = index.FirstWithoutNumber();
         for (const ListFileIndex::Element& element : index.Of(regNum)) {
@@ -515,7 +530,7 @@ std::string JoinBasisCodes(const XmlNode& element) {
 }
 
 void ReadOneNamedList(Enterprise& enterprise, const XmlNode& namedList, const std::string& file) {
-    const ListPlace place{file, "ПоименныйСписок"};
+    const ListPlace place{file, nullptr, "ПоименныйСписок", 0, {}};
     EnterpriseIndex index = IndexOf(enterprise);
     try {
         ReadNamedList(enterprise, index, namedList, place);
@@ -526,7 +541,7 @@ void ReadOneNamedList(Enterprise& enterprise, const XmlNode& namedList, const st
 
 void ReadWorkerPeriods(Person& person, const XmlNode& worker, std::vector<Message>& messages,
                        const std::string& file) {
-    const ListPlace place{file, "Работник (" + person.insuranceNumber + ")"};
+    const ListPlace place{file, nullptr, "Работник", 0, person.insuranceNumber};
     try {
         ReadWorker(person, worker, messages, place);
     } catch (const XmlError& error) {

@@ -27,7 +27,7 @@ public:
 
 // A node of a document, or a missing node that remembers what was asked for,
 // so that the error of its first use can name it. Cheap to copy; valid while
-// its document lives.
+// its document lives and, for a missing node, while the name asked for does.
 class XmlNode {
 public:
     XmlNode() = default;
@@ -76,7 +76,9 @@ private:
     void RequirePresent() const;
 
     pugi::xml_node node_;
-    std::string wanted_;  // name asked for when the node is missing (kept only then)
+    // The name asked for when the node is missing (kept only then). Names are
+    // the readers' literals, which outlive every node: nothing is copied.
+    std::string_view wanted_;
 };
 
 class XmlDocument {

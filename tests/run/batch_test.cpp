@@ -137,7 +137,8 @@ TEST(BatchEntry, WritesTheSummaryOnlyWhenTheFileAsksForIt) {
                               c.key);
         std::FILE* err = std::tmpfile();
         ASSERT_NE(err, nullptr);
-        EXPECT_EQ(RunBatchEntry(ConfigLocation{config, {}}, std::chrono::year_month_day{}, {}, err), 0);
+        EXPECT_EQ(RunBatchEntry(ConfigLocation{config, {}}, std::chrono::year_month_day{}, {}, err),
+                  0);
         std::fclose(err);
         std::vector<std::string> files;
         for (const auto& entry : fs::directory_iterator(d.protocols)) {
