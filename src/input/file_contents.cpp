@@ -266,7 +266,7 @@ std::optional<std::string> FileContents::Take(const std::string& key) {
         handle = found->second;
         handles_.erase(found);
     }
-    return store_.Get(handle);
+    return store_.Take(handle);
 }
 
 }  // namespace veltran

@@ -107,7 +107,7 @@ void WriteNameMismatches(ProtocolText& out, Numbering& numbering,
 }
 
 void WriteBasisCodeMismatches(ProtocolText& out, Numbering& numbering,
-                              const std::vector<BasisCodeMismatch>& records) {
+                              const FindingList<BasisCodeMismatch>& records) {
     if (records.empty()) return;
     WriteCaption(out, numbering,
                  "<b> ЗЛ с несовпадением основания льготы и/или кодом позиции списка</b><br/>");
@@ -121,7 +121,7 @@ void WriteBasisCodeMismatches(ProtocolText& out, Numbering& numbering,
     WriteHeaderRow(out, kHeaderRow,
                    {"<td>Основание льготы</td>", "<td>Код позиции</td>",
                     "<td>Основание льготы</td>", "<td>Код позиции</td>"});
-    for (const BasisCodeMismatch& r : records) {
+    records.ForEach([&](const BasisCodeMismatch& r) {
         out.Line("<tr>");
         out.Cell(r.packLabel);
         out.IntCell(r.numberInPack);
@@ -133,7 +133,7 @@ void WriteBasisCodeMismatches(ProtocolText& out, Numbering& numbering,
         out.Cell(r.listBasis);
         out.Cell(r.listPositionCode);
         out.Line("</tr>");
-    }
+    });
     out.Line("</table>");
     WriteTotal(out, "basis_code_mismatches", kErrorTotal, records.size());
     out.Line("<br/><br/>");
@@ -258,7 +258,7 @@ void WriteActualPeriodsNotInIndividualData(ProtocolText& out, Numbering& numberi
 }
 
 void WriteWorkedTimeMismatches(ProtocolText& out, Numbering& numbering,
-                               const std::vector<WorkedTimeMismatch>& records) {
+                               const FindingList<WorkedTimeMismatch>& records) {
     if (records.empty()) return;
     WriteCaption(out, numbering, "<b> Несовпадение фактически отработанного времени</b><br/>");
     out.Line(kTableOpen);
@@ -268,7 +268,7 @@ void WriteWorkedTimeMismatches(ProtocolText& out, Numbering& numbering,
                     R"(<td rowspan="2">Фактически отработано в ИС</td>)",
                     R"(<td rowspan="2">Фактически отработано в СПИСКЕ</td>)"});
     WriteHeaderRow(out, "<tr>", {"<td>Основание льготы</td>", "<td>Код позиции</td>"});
-    for (const WorkedTimeMismatch& r : records) {
+    records.ForEach([&](const WorkedTimeMismatch& r) {
         out.Line("<tr>");
         out.Cell(r.insuranceNumber);
         out.Cell(r.shortName);
@@ -277,7 +277,7 @@ void WriteWorkedTimeMismatches(ProtocolText& out, Numbering& numbering,
         out.Cell(r.individualWorked);
         out.Cell(r.listWorked);
         out.Line("</tr>");
-    }
+    });
     out.Line("</table>");
     WriteTotal(out, "worked_time_mismatches", kErrorTotal, records.size());
 }

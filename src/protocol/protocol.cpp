@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
@@ -140,7 +141,8 @@ std::size_t EstimateSize(const Enterprise& enterprise, const ReconciliationResul
     for (const auto& p : r.personsNotInNamedList) rows += 1 + p.periods.size();
     for (const auto& p : r.personsNotInIndividualData) rows += 1 + p.periods.size();
     for (const auto& w : enterprise.hoursWarnings) rows += 1 + w.periods.size();
-    return 16384 + rows * 320;
+    // Within reason: findings not kept may number millions.
+    return std::min<std::size_t>(16384 + rows * 320, std::size_t{64} << 20);
 }
 
 std::string SafeFileNamePart(const std::string& regNum) {
@@ -201,10 +203,11 @@ ProtocolNames::Name ProtocolNames::Claim(const std::string& regNum) {
     return name;
 }
 
-ProtocolPage BuildProtocolText(PeriodMode periodMode, DataKind data, const Enterprise& enterprise,
-                               const ReconciliationResult& result, int year,
-                               const std::string& today) {
-    ProtocolText out(EstimateSize(enterprise, result));
+namespace {
+
+void WriteDocument(ProtocolText& out, PeriodMode periodMode, DataKind data,
+                   const Enterprise& enterprise, const ReconciliationResult& result, int year,
+                   const std::string& today) {
     WriteHead(out, enterprise.registrationNumber, year);
     out.Raw("Страхователь: <b>").Value(enterprise.name).Raw("</b><br/>").End();
     WriteParameters(out, enterprise.registrationNumber, year, periodMode, false, data);
@@ -214,6 +217,23 @@ ProtocolPage BuildProtocolText(PeriodMode periodMode, DataKind data, const Enter
         .Int(static_cast<std::int64_t>(enterprise.individualDataFiles.size()));
     out.Raw("</b><br/>").End();
     WriteTail(out, today);
+}
+
+}  // namespace
+
+ProtocolTally WriteProtocolText(ProtocolSink& sink, PeriodMode periodMode, DataKind data,
+                                const Enterprise& enterprise, const ReconciliationResult& result,
+                                int year, const std::string& today) {
+    ProtocolText out(sink);
+    WriteDocument(out, periodMode, data, enterprise, result, year, today);
+    return out.Finish();
+}
+
+ProtocolPage BuildProtocolText(PeriodMode periodMode, DataKind data, const Enterprise& enterprise,
+                               const ReconciliationResult& result, int year,
+                               const std::string& today) {
+    ProtocolText out(EstimateSize(enterprise, result));
+    WriteDocument(out, periodMode, data, enterprise, result, year, today);
     return out.TakePage();
 }
 

@@ -24,12 +24,24 @@ struct ProtocolPage {
     ProtocolTally tally;
 };
 
+// Where the text of a protocol goes as it is written, in pieces of whole
+// lines of UTF-8.
+class ProtocolSink {
+public:
+    virtual ~ProtocolSink() = default;
+    virtual void Write(std::string_view utf8) = 0;
+};
+
 // A protocol built line by line in UTF-8. Fixed markup goes in as it stands;
 // every value taken from the input goes through Value, which escapes it. Each
 // line ends with CR LF. The writer counts what it prints into Tally().
 class ProtocolText {
 public:
+    // The whole text is kept, for TakePage.
     explicit ProtocolText(std::size_t reserve = 0) { text_.reserve(reserve); }
+    // The text is handed on to `sink` as it grows, for a protocol of any
+    // size; Finish hands on the rest.
+    explicit ProtocolText(ProtocolSink& sink) : sink_(&sink) { text_.reserve(kPieceSize + 4096); }
 
     ProtocolText& Raw(std::string_view markup) {
         text_ += markup;
@@ -39,7 +51,10 @@ public:
     ProtocolText& Int(std::int64_t number);
     ProtocolText& Float(double number);
     ProtocolText& DateText(Date date);
-    void End() { text_ += "\r\n"; }
+    void End() {
+        text_ += "\r\n";
+        if (sink_ && text_.size() >= kPieceSize) PassOn();
+    }
 
     // A line of fixed markup.
     void Line(std::string_view markup) { Raw(markup).End(); }
@@ -52,9 +67,21 @@ public:
     ProtocolTally& Tally() { return tally_; }
     // Moves the text and the tally out.
     ProtocolPage TakePage() { return {std::move(text_), std::move(tally_)}; }
+    // Hands the rest of the text to the sink and moves the tally out.
+    ProtocolTally Finish() {
+        PassOn();
+        return std::move(tally_);
+    }
 
 private:
+    static constexpr std::size_t kPieceSize = 64 * 1024;
+    void PassOn() {
+        if (!text_.empty()) sink_->Write(text_);
+        text_.clear();
+    }
+
     std::string text_;
+    ProtocolSink* sink_ = nullptr;
     ProtocolTally tally_;
 };
 
@@ -62,6 +89,11 @@ private:
 // enterprise, written between its messages and the tail.
 void WriteSections(ProtocolText& out, PeriodMode periodMode, const Enterprise& enterprise,
                    const ReconciliationResult& result);
+
+// The protocol of one enterprise written to `sink`; returns what it shows.
+ProtocolTally WriteProtocolText(ProtocolSink& sink, PeriodMode periodMode, DataKind data,
+                                const Enterprise& enterprise, const ReconciliationResult& result,
+                                int year, const std::string& today);
 
 // Whole documents in UTF-8 with what they show; `today` is the date text of
 // the tail.

@@ -26,7 +26,7 @@ void WriteHeaderRow(ProtocolText& out, std::string_view open,
 
 void WriteWorkedMissingTable(ProtocolText& out, Numbering& numbering, std::string_view caption,
                              std::string_view workedHeader, std::string_view table,
-                             const std::vector<WorkedTimeMissing>& records,
+                             const FindingList<WorkedTimeMissing>& records,
                              const TotalLine& total) {
     if (records.empty()) return;
     WriteCaption(out, numbering, caption);
@@ -36,7 +36,7 @@ void WriteWorkedMissingTable(ProtocolText& out, Numbering& numbering, std::strin
                     R"(<td rowspan="2">ФИО</td>)", R"(<td colspan="2">Особые условия труда</td>)",
                     R"(<td rowspan="2">Период</td>)", workedHeader});
     WriteHeaderRow(out, "<tr>", {"<td>Основание льготы</td>", "<td>Код позиции</td>"});
-    for (const WorkedTimeMissing& r : records) {
+    records.ForEach([&](const WorkedTimeMissing& r) {
         out.Line("<tr>");
         out.Cell(r.insuranceNumber);
         out.Cell(r.shortName);
@@ -45,13 +45,13 @@ void WriteWorkedMissingTable(ProtocolText& out, Numbering& numbering, std::strin
         out.Cell(r.period);
         out.Cell(r.worked);
         out.Line("</tr>");
-    }
+    });
     out.Line("</table>");
     WriteTotal(out, table, total, records.size());
 }
 
 void WriteRateTable(ProtocolText& out, Numbering& numbering, std::string_view caption,
-                    std::string_view table, const std::vector<RateFinding>& records,
+                    std::string_view table, const FindingList<RateFinding>& records,
                     const TotalLine& total) {
     if (records.empty()) return;
     WriteCaption(out, numbering, caption);
@@ -60,7 +60,7 @@ void WriteRateTable(ProtocolText& out, Numbering& numbering, std::string_view ca
                    {"<td>Пачка</td>", R"(<td style="font-size:smaller">№ в пачке</td>)",
                     R"(<td width="100px">Страховое свидетельство</td>)", "<td>ФИО</td>",
                     "<td>Ставка в ИС</td>", "<td>Ставка в СПИСКЕ</td>"});
-    for (const RateFinding& r : records) {
+    records.ForEach([&](const RateFinding& r) {
         out.Line("<tr>");
         out.Cell(r.packLabel);
         out.IntCell(r.numberInPack);
@@ -69,7 +69,7 @@ void WriteRateTable(ProtocolText& out, Numbering& numbering, std::string_view ca
         out.Cell(r.individualRate);
         out.Cell(r.listRate);
         out.Line("</tr>");
-    }
+    });
     out.Line("</table>");
     WriteTotal(out, table, total, records.size());
 }

@@ -81,12 +81,12 @@ void WriteSpannedPerson(ProtocolText& out, const std::vector<Period>& periods,
 // serve the errors (after 2009) and the warnings (2009 and earlier).
 void WriteWorkedMissingTable(ProtocolText& out, Numbering& numbering, std::string_view caption,
                              std::string_view workedHeader, std::string_view table,
-                             const std::vector<WorkedTimeMissing>& records, const TotalLine& total);
+                             const FindingList<WorkedTimeMissing>& records, const TotalLine& total);
 
 // The table of rate shares of one period on both sides; the same lines serve
 // the mismatches (errors) and the named-list rates above one (warnings).
 void WriteRateTable(ProtocolText& out, Numbering& numbering, std::string_view caption,
-                    std::string_view table, const std::vector<RateFinding>& records,
+                    std::string_view table, const FindingList<RateFinding>& records,
                     const TotalLine& total);
 
 // The sections in print order; each raises numbering.section when printed.

@@ -40,6 +40,11 @@ void MatchInsuredPersons(ReconciliationResult& result, const Enterprise& enterpr
 void ReportBeneficiariesNotInIndividualData(ReconciliationResult& result,
                                             const Enterprise& enterprise);
 
+// Pass 1 of the period comparison alone: the periods of equal dates. It only
+// reads the persons, so it can be run again to make findings not kept.
+void ComparePeriodsOfEqualDates(ReconciliationResult& result, const Person& insured,
+                                const Person& beneficiary, int year);
+
 // The three passes of the period comparison of one insured person and its
 // beneficiary: period by period, by boundaries, by actual periods.
 void ComparePeriods(ReconciliationResult& result, Person& insured, Person& beneficiary, int year);

@@ -66,19 +66,21 @@ PeriodKey DatesCodeAndRateOf(const WorkPeriod& p) {
     return key;
 }
 
+}  // namespace
+
 // Pass 1: periods of equal dates. Those that also agree in basis and code get
 // the rate share and actually-worked checks; the others are a basis/code
 // mismatch, unless the named list holds an exact twin of the insured person's
 // period, which is checked in its own turn.
-void ComparePeriodByPeriod(ReconciliationResult& result, const Person& insured,
-                           const Person& beneficiary, int year) {
+void ComparePeriodsOfEqualDates(ReconciliationResult& result, const Person& insured,
+                                const Person& beneficiary, int year) {
     auto compare = [&](const WorkPeriod& insuredPeriod, const WorkPeriod& listPeriod, bool twin) {
         if (SameKey(insuredPeriod, listPeriod)) {
             CheckRateShare(result, insured, insuredPeriod, listPeriod);
             CheckWorkedTime(result, insured, insuredPeriod, listPeriod, year);
         } else if (!twin) {
-            result.basisCodeMismatches.push_back(
-                MakeBasisCodeMismatch(insured, insuredPeriod, listPeriod));
+            result.basisCodeMismatches.Add(
+                [&] { return MakeBasisCodeMismatch(insured, insuredPeriod, listPeriod); });
         }
     };
     if (beneficiary.periods.size() <= kScanLimit) {
@@ -112,6 +114,8 @@ void ComparePeriodByPeriod(ReconciliationResult& result, const Person& insured,
             compare(*insuredPeriod, *listPeriod, twin);
     }
 }
+
+namespace {
 
 // Pass 2: the first and last day of each (basis, code) on both sides. The
 // keys are unique on each side.
@@ -190,7 +194,7 @@ void CompareActualPeriods(ReconciliationResult& result, Person& insured, Person&
 }  // namespace
 
 void ComparePeriods(ReconciliationResult& result, Person& insured, Person& beneficiary, int year) {
-    ComparePeriodByPeriod(result, insured, beneficiary, year);
+    ComparePeriodsOfEqualDates(result, insured, beneficiary, year);
     CompareBoundaries(result, insured, beneficiary);
     CompareActualPeriods(result, insured, beneficiary);
 }

@@ -31,14 +31,16 @@ void CheckRateShare(ReconciliationResult& result, const Person& insured,
     if (!IsRateOnlyBasis(insuredPeriod.basis)) return;
     if (listPeriod.rate < 1.0 || insuredPeriod.rate < 1.0) {
         if (RoundRateToCents(insuredPeriod.rate) != RoundRateToCents(listPeriod.rate)) {
-            result.rateMismatches.push_back(MakeRateFinding(insured, insuredPeriod, listPeriod));
+            result.rateMismatches.Add(
+                [&] { return MakeRateFinding(insured, insuredPeriod, listPeriod); });
         }
         return;
     }
     // Both at a full rate or more: a named-list rate above one is a warning;
     // an individual-data rate above one alone gives nothing.
     if (listPeriod.rate > 1.0) {
-        result.rateAboveOneWarnings.push_back(MakeRateFinding(insured, insuredPeriod, listPeriod));
+        result.rateAboveOneWarnings.Add(
+            [&] { return MakeRateFinding(insured, insuredPeriod, listPeriod); });
     }
 }
 
@@ -53,17 +55,17 @@ void CheckWorkedTime(ReconciliationResult& result, const Person& insured,
         // Made from the side that has the block, to show what the other lacks.
         auto& target = obligatory ? result.workedMissingInIndividualDataErrors
                                   : result.workedMissingInIndividualDataWarnings;
-        target.push_back(MakeWorkedTimeMissing(insured, listPeriod));
+        target.Add([&] { return MakeWorkedTimeMissing(insured, listPeriod); });
     } else if (inIs && !inList) {
         auto& target = obligatory ? result.workedMissingInNamedListErrors
                                   : result.workedMissingInNamedListWarnings;
-        target.push_back(MakeWorkedTimeMissing(insured, insuredPeriod));
+        target.Add([&] { return MakeWorkedTimeMissing(insured, insuredPeriod); });
     } else if (inIs && inList) {
         // Months and days separately: 1 month is not 30 days.
         if (insuredPeriod.workedMonths != listPeriod.workedMonths ||
             insuredPeriod.workedDays != listPeriod.workedDays) {
-            result.workedTimeMismatches.push_back(
-                MakeWorkedTimeMismatch(insured, insuredPeriod, listPeriod));
+            result.workedTimeMismatches.Add(
+                [&] { return MakeWorkedTimeMismatch(insured, insuredPeriod, listPeriod); });
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reconcile/finding_list.h"
 #include "records/modes.h"
 #include "records/records.h"
 
@@ -142,26 +143,41 @@ WorkedTimeMissing MakeWorkedTimeMissing(const Person& insured, const WorkPeriod&
 // "3 мес., 12 дн."
 std::string WorkedTimeText(const WorkPeriod& period);
 
-// The result set of one enterprise.
+// The result set of one enterprise. The lists of FindingList are those of
+// comparing periods of equal dates, which may be too many to keep.
 struct ReconciliationResult {
     bool correctivePensionMode = false;
     std::vector<DayCountError> dayCountErrors;
     std::vector<MissingPosition> missingPositions;
     std::vector<NameMismatch> nameMismatches;
-    std::vector<BasisCodeMismatch> basisCodeMismatches;
+    FindingList<BasisCodeMismatch> basisCodeMismatches;
     std::vector<BoundaryMismatch> boundaryMismatches;
-    std::vector<RateFinding> rateMismatches;
-    std::vector<WorkedTimeMismatch> workedTimeMismatches;
-    std::vector<WorkedTimeMissing> workedMissingInIndividualDataWarnings;
-    std::vector<WorkedTimeMissing> workedMissingInNamedListWarnings;
-    std::vector<WorkedTimeMissing> workedMissingInIndividualDataErrors;
-    std::vector<WorkedTimeMissing> workedMissingInNamedListErrors;
-    std::vector<RateFinding> rateAboveOneWarnings;
+    FindingList<RateFinding> rateMismatches;
+    FindingList<WorkedTimeMismatch> workedTimeMismatches;
+    FindingList<WorkedTimeMissing> workedMissingInIndividualDataWarnings;
+    FindingList<WorkedTimeMissing> workedMissingInNamedListWarnings;
+    FindingList<WorkedTimeMissing> workedMissingInIndividualDataErrors;
+    FindingList<WorkedTimeMissing> workedMissingInNamedListErrors;
+    FindingList<RateFinding> rateAboveOneWarnings;
     std::vector<UnmatchedPerson> personsNotInNamedList;
     std::vector<UnmatchedPerson> personsNotInIndividualData;
     std::vector<UnmatchedPeriod> actualPeriodsNotInNamedList;
     std::vector<UnmatchedPeriod> actualPeriodsNotInIndividualData;
 };
+
+// Calls `fn` with each FindingList member of ReconciliationResult, as a
+// pointer to member.
+template <class Fn>
+void ForEachPeriodFindingList(Fn&& fn) {
+    fn(&ReconciliationResult::basisCodeMismatches);
+    fn(&ReconciliationResult::rateMismatches);
+    fn(&ReconciliationResult::workedTimeMismatches);
+    fn(&ReconciliationResult::workedMissingInIndividualDataWarnings);
+    fn(&ReconciliationResult::workedMissingInNamedListWarnings);
+    fn(&ReconciliationResult::workedMissingInIndividualDataErrors);
+    fn(&ReconciliationResult::workedMissingInNamedListErrors);
+    fn(&ReconciliationResult::rateAboveOneWarnings);
+}
 
 // Errors of the period mode (each mode counts only its own comparison);
 // warnings never count.

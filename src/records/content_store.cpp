@@ -51,12 +51,28 @@ ContentStore::Handle ContentStore::Put(std::string_view bytes) {
     if (chunks_.empty() || chunks_.back().size() + bytes.size() > chunks_.back().capacity()) {
         chunks_.emplace_back();
         chunks_.back().reserve(std::max(kChunk, bytes.size()));
+        waiting_.push_back(0);
     }
+    ++waiting_.back();
     std::string& chunk = chunks_.back();
     const std::uint64_t offset = ((chunks_.size() - 1) << 32) | chunk.size();
     chunk.append(bytes);
     inMemory_ += bytes.size();
     return Handle{offset, bytes.size(), false};
+}
+
+std::string ContentStore::Take(const Handle& handle) {
+    if (handle.inFile) return Get(handle);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const std::size_t piece = handle.offset >> 32;
+    std::string& chunk = chunks_.at(piece);
+    std::string bytes = chunk.substr(handle.offset & 0xFFFFFFFFu, handle.size);
+    // The last piece may still be filled.
+    if (--waiting_.at(piece) == 0 && piece + 1 < chunks_.size()) {
+        inMemory_ -= chunk.size();
+        std::string().swap(chunk);
+    }
+    return bytes;
 }
 
 std::string ContentStore::Get(const Handle& handle) const {

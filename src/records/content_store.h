@@ -27,17 +27,21 @@ public:
     ContentStore(const ContentStore&) = delete;
     ContentStore& operator=(const ContentStore&) = delete;
 
-    // Both safe to call from several threads. Get throws std::runtime_error
-    // when the file cannot be read back.
+    // All safe to call from several threads. Get and Take throw
+    // std::runtime_error when the file cannot be read back.
     Handle Put(std::string_view bytes);
     std::string Get(const Handle& handle) const;
+    // Gets bytes that will not be asked for again: the memory they held is
+    // given back once nothing else in its piece is left.
+    std::string Take(const Handle& handle);
 
-    static constexpr std::size_t kDefaultBudget = std::size_t{16} << 20;
+    static constexpr std::size_t kDefaultBudget = std::size_t{4} << 20;
 
 private:
     std::size_t budget_;
     mutable std::mutex mutex_;
-    std::vector<std::string> chunks_;  // in memory, each up to kChunk bytes
+    std::vector<std::string> chunks_;   // in memory, each up to kChunk bytes
+    std::vector<std::size_t> waiting_;  // per piece, the records not yet taken
     std::uint64_t inMemory_ = 0;
     std::FILE* file_ = nullptr;
     bool fileFailed_ = false;  // no temporary file to be had: memory it is

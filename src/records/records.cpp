@@ -308,8 +308,8 @@ void Join(WorkPeriod& e, const WorkPeriod& p, bool atStart) {
 // Each period joins the first entry of its kind that it touches (the entry
 // starting the day after it ends, or ending the day before it starts); else
 // it starts an entry of its own.
-void JoinBySearch(const PeriodList& periods, PeriodList& joined) {
-    for (const auto& period : periods) {
+void JoinBySearch(const std::vector<const WorkPeriod*>& periods, PeriodList& joined) {
+    for (const WorkPeriod* period : periods) {
         const WorkPeriod& p = *period;
         bool done = false;
         for (const auto& e : joined) {
@@ -330,9 +330,9 @@ void JoinBySearch(const PeriodList& periods, PeriodList& joined) {
 
 // The same through an index that finds that first entry without a scan; an
 // entry's days and kind change as it grows.
-void JoinByIndex(const PeriodList& periods, PeriodList& joined) {
+void JoinByIndex(const std::vector<const WorkPeriod*>& periods, PeriodList& joined) {
     JoinIndex index;
-    for (const auto& period : periods) {
+    for (const WorkPeriod* period : periods) {
         const WorkPeriod& p = *period;
         const JoinKind kind = KindOf(p);
         const std::optional<std::size_t> before = index.FirstStartingOn(kind, p.end + 1);
@@ -356,19 +356,22 @@ void JoinByIndex(const PeriodList& periods, PeriodList& joined) {
 void BuildPeriodsJoined(Person& person) {
     if (person.periods.empty()) return;
     // Stable, so periods starting on one day keep their reading order, which
-    // decides which of them join.
-    std::stable_sort(
-        person.periods.begin(), person.periods.end(),
-        [](const std::unique_ptr<WorkPeriod>& a, const std::unique_ptr<WorkPeriod>& b) {
-            return ComparePeriodsByStart(*a, *b) < 0;
-        });
+    // decides which of them join. The periods themselves stay in reading
+    // order: the comparison of periods of equal dates reads them in that
+    // order, also when it makes its findings again for the protocol.
+    std::vector<const WorkPeriod*> byStart;
+    byStart.reserve(person.periods.size());
+    for (const auto& period : person.periods) byStart.push_back(period.get());
+    std::stable_sort(byStart.begin(), byStart.end(), [](const WorkPeriod* a, const WorkPeriod* b) {
+        return ComparePeriodsByStart(*a, *b) < 0;
+    });
 
     // Phase 1: periods that touch end to start are joined.
     PeriodList joined;
-    if (person.periods.size() <= kScanLimit) {
-        JoinBySearch(person.periods, joined);
+    if (byStart.size() <= kScanLimit) {
+        JoinBySearch(byStart, joined);
     } else {
-        JoinByIndex(person.periods, joined);
+        JoinByIndex(byStart, joined);
     }
 
     // Phase 2: entries of identical dates are combined by adding their rates.

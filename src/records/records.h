@@ -186,8 +186,9 @@ Person* FindPerson(const std::string& insuranceNumber, const PersonList& persons
 // One entry per (basis, code) spanning the earliest start and latest end.
 void BuildPeriodsByCode(Person& person);
 
-// Sorts Periods in place (stable) and fills joinedPeriods: contiguous periods
-// of one kind joined, entries with identical dates combined.
+// Fills joinedPeriods from the periods taken by their start (stable):
+// contiguous periods of one kind joined, entries with identical dates
+// combined. The periods keep their order.
 void BuildPeriodsJoined(Person& person);
 
 }  // namespace veltran

@@ -39,7 +39,9 @@ std::atomic<void (*)()> beforeRenameHook{nullptr};
 // A fixed table, so that a signal handler can walk it without taking a lock
 // or allocating: a slot is free (0), being filled (1) or names a file (2).
 
-constexpr int kSlots = 16;
+// Up to this many files may be waiting at once: a run's protocols wait until
+// all its reading is done.
+constexpr int kSlots = 256;
 constexpr std::size_t kSlotPathSize = 4096;
 
 struct PendingSlot {
@@ -123,6 +125,17 @@ void InstallInterruptCleanup() {
 
 SaveFile::SaveFile(std::filesystem::path path, std::string kind)
     : path_(std::move(path)), kind_(std::move(kind)) {
+    const std::filesystem::file_status existing = CheckTarget();
+    CreateTemporary(path_.has_parent_path() ? path_.parent_path() : std::filesystem::path("."));
+    KeepPermissionsOf(existing);
+}
+
+SaveFile::SaveFile(TemporaryIn where, std::string kind)
+    : path_(std::move(where.directory)), kind_(std::move(kind)) {
+    CreateTemporary(path_.empty() ? std::filesystem::path(".") : path_);
+}
+
+std::filesystem::file_status SaveFile::CheckTarget() {
     namespace fs = std::filesystem;
     // What stands at the name now decides whether it may be replaced.
     std::error_code ec;
@@ -134,8 +147,10 @@ SaveFile::SaveFile(std::filesystem::path path, std::string kind)
     const bool replaceable =
         !fs::exists(existing) || fs::is_regular_file(existing) || fs::is_symlink(existing);
     if (!replaceable) Fail("на месте файла находится не обычный файл", 0);
+    return existing;
+}
 
-    const fs::path dir = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
+void SaveFile::CreateTemporary(const std::filesystem::path& dir) {
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temp_ = dir / (".veltran-" + RandomHex() + ".tmp");
 #ifdef _WIN32
@@ -156,12 +171,23 @@ SaveFile::SaveFile(std::filesystem::path path, std::string kind)
         Fail("не удалось создать временный файл", EEXIST);
     }
     slot_ = RegisterPending(temp_.native());
-#ifndef _WIN32
-    // A file replaced keeps the permissions it had.
+}
+
+// A file replaced keeps the permissions it had.
+void SaveFile::KeepPermissionsOf(const std::filesystem::file_status& existing) {
+#ifdef _WIN32
+    (void)existing;
+#else
     struct stat status {};
-    if (fs::is_regular_file(existing) && ::stat(path_.c_str(), &status) == 0) {
+    if (!std::filesystem::is_regular_file(existing) || ::stat(path_.c_str(), &status) != 0) return;
+    if (fd_ >= 0) {
         ::fchmod(fd_, status.st_mode & 07777);
+        return;
     }
+    const int fd = ::open(temp_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fchmod(fd, status.st_mode & 07777);
+    ::close(fd);
 #endif
 }
 
@@ -192,8 +218,8 @@ void SaveFile::Flush() {
     buffer_.clear();
 }
 
-void SaveFile::Commit() {
-    if (committed_) return;
+void SaveFile::FlushToDisk() {
+    if (fd_ < 0) return;
     Flush();
     // On the disk before the rename, so that even a power cut leaves the old
     // file or the new one.
@@ -206,6 +232,23 @@ void SaveFile::Commit() {
 #endif
     fd_ = -1;
     if (closed != 0) Fail("не удалось записать файл", errno);
+}
+
+void SaveFile::Park() {
+    FlushToDisk();
+}
+
+void SaveFile::CommitAs(std::filesystem::path path) {
+    if (committed_) return;
+    path_ = std::move(path);
+    const std::filesystem::file_status existing = CheckTarget();
+    KeepPermissionsOf(existing);
+    Commit();
+}
+
+void SaveFile::Commit() {
+    if (committed_) return;
+    FlushToDisk();
     if (void (*hook)() = beforeRenameHook.load()) hook();
 #ifdef _WIN32
     if (!MoveFileExW(temp_.c_str(), path_.c_str(),

@@ -28,6 +28,12 @@ private:
     std::string reason_;
 };
 
+// Where a file whose name is given only when it is committed is made: see
+// SaveFile(TemporaryIn, ...).
+struct TemporaryIn {
+    std::filesystem::path directory;
+};
+
 class SaveFile {
 public:
     // Creates the temporary file beside `path`. `kind` starts the message of
@@ -35,6 +41,10 @@ public:
     // directory or anything but a regular file or a link, or the temporary
     // file cannot be created.
     SaveFile(std::filesystem::path path, std::string kind);
+    // Creates a temporary file in `where.directory` for a file named only when
+    // it is committed (CommitAs). Throws SaveFileError, naming the directory,
+    // when it cannot be created.
+    SaveFile(TemporaryIn where, std::string kind);
     // Removes the temporary file unless the file was committed.
     ~SaveFile();
     SaveFile(const SaveFile&) = delete;
@@ -44,10 +54,23 @@ public:
     // Writes out what is buffered, flushes the file to the disk and renames it
     // over `path`. Throws SaveFileError; the old file is then untouched.
     void Commit();
+    // Commits under `path`, which must lie in the directory given at the
+    // start; the checks of what stands at the name are those of the first
+    // constructor.
+    void CommitAs(std::filesystem::path path);
+    // Writes out what is buffered, flushes the file to the disk and closes it
+    // until it is committed, so that many files may wait without holding a
+    // descriptor each.
+    void Park();
 
     const std::filesystem::path& Path() const { return path_; }
 
 private:
+    // What stands at path_ now; throws unless it may be replaced.
+    std::filesystem::file_status CheckTarget();
+    void CreateTemporary(const std::filesystem::path& dir);
+    void KeepPermissionsOf(const std::filesystem::file_status& existing);
+    void FlushToDisk();
     void Flush();
     [[noreturn]] void Fail(std::string_view what, int errorNumber);
     void Discard() noexcept;

@@ -11,10 +11,12 @@
 #include "input/file_contents.h"
 #include "input/list_reader.h"
 #include "protocol/protocol.h"
+#include "protocol/protocol_draft.h"
 #include "protocol/protocol_text.h"
 #include "protocol/summary.h"
 #include "reconcile/reconcile.h"
 #include "reconcile/results.h"
+#include "records/content_store.h"
 #include "records/in_order.h"
 #include "records/paths.h"
 
@@ -29,8 +31,8 @@ struct EnterpriseOutcome {
     std::exception_ptr readFailure;  // reading its List or individual data failed
     std::vector<RepeatedNumber> repeatedNumbers;
     bool errorsFound = false;
-    EmployerOutcome employer;         // what the run and its summary keep of it
-    std::string protocolText;         // UTF-8
+    EmployerOutcome employer;  // what the run and its summary keep of it
+    std::unique_ptr<ProtocolDraft> protocol;
     std::exception_ptr laterFailure;  // reconciliation or protocol text failed
 };
 
@@ -72,7 +74,8 @@ std::string ClaimName(ProtocolNames& names, const std::string& regNum, const std
 // records are released at the end: nothing later reads them, and a large run
 // then holds only the enterprises in hand.
 EnterpriseOutcome WorkOnEnterprise(const RunRequest& request, std::unique_ptr<Enterprise>& slot,
-                                   FileContents& contents, const std::string& today) {
+                                   FileContents& contents, ContentStore& protocols,
+                                   const std::string& today) {
     EnterpriseOutcome outcome;
     try {
         ReadEnterprise(slot, request.year, contents);
@@ -93,10 +96,6 @@ EnterpriseOutcome WorkOnEnterprise(const RunRequest& request, std::unique_ptr<En
     }
     try {
         const bool hasList = !enterprise.listFile.empty();
-        if (hasList) {
-            for (auto& person : enterprise.insuredPersons) BuildPeriodsByCode(*person);
-            for (auto& person : enterprise.beneficiaries) BuildPeriodsByCode(*person);
-        }
         ReconciliationResult result;
         // Corrective and pension data cover only some persons and days.
         result.correctivePensionMode = request.data == DataKind::CorrectivePension;
@@ -109,12 +108,14 @@ EnterpriseOutcome WorkOnEnterprise(const RunRequest& request, std::unique_ptr<En
         if (HasErrors(result, request.periodMode) || HasRedMessage(enterprise)) {
             outcome.errorsFound = true;
         }
-        ProtocolPage page = BuildProtocolText(request.periodMode, request.data, enterprise, result,
-                                              request.year, today);
-        outcome.protocolText = std::move(page.text);
-        outcome.employer.tally = std::move(page.tally);
+        outcome.protocol = std::make_unique<ProtocolDraft>(request.protocolDir, protocols);
+        outcome.employer.tally =
+            WriteProtocolText(*outcome.protocol, request.periodMode, request.data, enterprise,
+                              result, request.year, today);
+        outcome.protocol->Finish();
     } catch (...) {
         outcome.laterFailure = std::current_exception();
+        outcome.protocol.reset();
     }
     slot.reset();
     return outcome;
@@ -188,11 +189,14 @@ void RunEnterprises(const RunRequest& request, const ProgressCallback& progress,
                              enterprise->individualDataFiles.front());
     }
 
+    // Small protocols wait here for the end of the reading; large ones in
+    // temporary files beside where they will be written.
+    ContentStore protocols;
     std::vector<EnterpriseOutcome> outcomes(enterprises.size());
     RunInOrder<EnterpriseOutcome>(
         enterprises.size(),
         [&](std::size_t i) {
-            return WorkOnEnterprise(request, enterprises[i], contents, run.date);
+            return WorkOnEnterprise(request, enterprises[i], contents, protocols, run.date);
         },
         [&](std::size_t i, EnterpriseOutcome outcome) { outcomes[i] = std::move(outcome); });
 
@@ -221,9 +225,9 @@ void RunEnterprises(const RunRequest& request, const ProgressCallback& progress,
         // Named when written, so that the page of a run that stops takes its
         // usual name, not one an enterprise never written would have had.
         const std::string file = ClaimName(names, numbers[i].first, numbers[i].second, run.notices);
-        WriteProtocolFile(request.protocolDir, file, outcome.protocolText);
+        outcome.protocol->Commit(file);
+        outcome.protocol.reset();
         run.protocolFiles.push_back(file);
-        outcome.protocolText = std::string();
         outcome.employer.protocolFile = file;
         run.employers.push_back(std::move(outcome.employer));
     }

@@ -129,10 +129,11 @@ TEST(PeriodComparison, GapInsideOneSide) {
               {Period(Day(1, 1), Day(31, 12), "X")});
     EXPECT_TRUE(pair.result.boundaryMismatches.empty());  // same first and last day
     ASSERT_EQ(pair.result.actualPeriodsNotInNamedList.size(), 2u);
-    // The actual periods come sorted by start, and so do the person's periods.
+    // The actual periods come sorted by start; the person's periods keep the
+    // order they were read in.
     EXPECT_EQ(pair.result.actualPeriodsNotInNamedList[0].start, "01.01.2010");
     EXPECT_EQ(pair.result.actualPeriodsNotInNamedList[1].start, "01.05.2010");
-    EXPECT_EQ(pair.IsPerson().periods[0]->start, Day(1, 1));
+    EXPECT_EQ(pair.IsPerson().periods[0]->start, Day(1, 5));
     ASSERT_EQ(pair.result.actualPeriodsNotInIndividualData.size(), 1u);
     EXPECT_EQ(pair.result.actualPeriodsNotInIndividualData[0].end, "31.12.2010");
 }
@@ -182,7 +183,7 @@ TEST(PeriodComparison, BeneficiaryWithoutPeriods) {
     EXPECT_TRUE(pair.result.actualPeriodsNotInIndividualData.empty());
 }
 
-TEST(PeriodComparison, OnlyMatchedPersonsGetActualPeriods) {
+TEST(PeriodComparison, OnlyMatchedPersonsAreComparedByActualPeriods) {
     Enterprise enterprise;
     AddPerson(enterprise.insuredPersons,
               {.insuranceNumber = "001", .periods = {Period(Day(1, 1), Day(31, 12), "X")}});
@@ -195,10 +196,13 @@ TEST(PeriodComparison, OnlyMatchedPersonsGetActualPeriods) {
     test::BuildAllPeriodsByCode(enterprise);
     ReconciliationResult result;
     Reconcile(result, enterprise, 2010);
-    EXPECT_EQ(enterprise.insuredPersons[0]->joinedPeriods.size(), 1u);
-    EXPECT_TRUE(enterprise.insuredPersons[1]->joinedPeriods.empty());
-    EXPECT_TRUE(enterprise.beneficiaries[0]->joinedPeriods.empty());
-    EXPECT_EQ(enterprise.beneficiaries[1]->joinedPeriods.size(), 1u);
+    // The derived periods of a compared pair are released with it.
+    for (const PersonList* side : {&enterprise.insuredPersons, &enterprise.beneficiaries}) {
+        for (const auto& person : *side) {
+            EXPECT_TRUE(person->joinedPeriods.empty());
+            EXPECT_EQ(person->periods.size(), 1u);
+        }
+    }
     EXPECT_TRUE(result.actualPeriodsNotInNamedList.empty());
     EXPECT_TRUE(result.actualPeriodsNotInIndividualData.empty());
 }

@@ -185,16 +185,16 @@ TEST(HasErrors, EachCollectionCountsInItsModesOnly) {
         {"NameMismatches", [](ReconciliationResult& r) { r.nameMismatches.emplace_back(); }, true,
          true, true},
         {"BasisCodeMismatches",
-         [](ReconciliationResult& r) { r.basisCodeMismatches.emplace_back(); }, true, true, true},
-        {"RateMismatches", [](ReconciliationResult& r) { r.rateMismatches.emplace_back(); }, true,
+         [](ReconciliationResult& r) { r.basisCodeMismatches.push_back({}); }, true, true, true},
+        {"RateMismatches", [](ReconciliationResult& r) { r.rateMismatches.push_back({}); }, true,
          true, true},
         {"WorkedTimeMismatches",
-         [](ReconciliationResult& r) { r.workedTimeMismatches.emplace_back(); }, true, true, true},
+         [](ReconciliationResult& r) { r.workedTimeMismatches.push_back({}); }, true, true, true},
         {"WorkedMissingInIsErrors",
-         [](ReconciliationResult& r) { r.workedMissingInIndividualDataErrors.emplace_back(); },
-         true, true, true},
+         [](ReconciliationResult& r) { r.workedMissingInIndividualDataErrors.push_back({}); }, true,
+         true, true},
         {"WorkedMissingInNamedListErrors",
-         [](ReconciliationResult& r) { r.workedMissingInNamedListErrors.emplace_back(); }, true,
+         [](ReconciliationResult& r) { r.workedMissingInNamedListErrors.push_back({}); }, true,
          true, true},
         {"PersonsNotInNamedList",
          [](ReconciliationResult& r) { r.personsNotInNamedList.emplace_back(); }, true, true, true},
@@ -211,9 +211,9 @@ TEST(HasErrors, EachCollectionCountsInItsModesOnly) {
          true, false},
         {"warnings only",
          [](ReconciliationResult& r) {
-             r.rateAboveOneWarnings.emplace_back();
-             r.workedMissingInIndividualDataWarnings.emplace_back();
-             r.workedMissingInNamedListWarnings.emplace_back();
+             r.rateAboveOneWarnings.push_back({});
+             r.workedMissingInIndividualDataWarnings.push_back({});
+             r.workedMissingInNamedListWarnings.push_back({});
          },
          false, false, false},
     };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
 #include <string>
@@ -43,7 +44,7 @@ PeriodList ReferenceByCode(const PeriodList& periods) {
     return byCode;
 }
 
-// `periods` already sorted by start, as BuildPeriodsJoined sorts them.
+// `periods` already sorted by start, as BuildPeriodsJoined takes them.
 PeriodList ReferenceJoined(const PeriodList& periods) {
     PeriodList joined;
     for (const auto& period : periods) {
@@ -130,8 +131,13 @@ TEST(PeriodsAgainstTheRule, ByCodeAndJoinedAsAFrontToBackSearchGivesThem) {
         BuildPeriodsByCode(person);
         ASSERT_EQ(Describe(person.periodsByCode), Describe(byCode)) << "round " << round;
 
-        BuildPeriodsJoined(person);  // sorts person.periods first
-        const PeriodList joined = ReferenceJoined(person.periods);
+        BuildPeriodsJoined(person);
+        PeriodList byStart;
+        for (const auto& period : person.periods) byStart.push_back(CopyPeriod(*period));
+        std::stable_sort(byStart.begin(), byStart.end(), [](const auto& a, const auto& b) {
+            return ComparePeriodsByStart(*a, *b) < 0;
+        });
+        const PeriodList joined = ReferenceJoined(byStart);
         ASSERT_EQ(Describe(person.joinedPeriods), Describe(joined)) << "round " << round;
     }
 }

@@ -269,8 +269,9 @@ TEST(BuildPeriodsJoined, EndingTheDayBeforeIsTestedBeforeStartingTheDayAfter) {
 }
 
 TEST(BuildPeriodsJoined, EqualStartsKeepReadingOrder) {
-    // Two periods start on 01.01; the one read first comes first in Periods
-    // and in joinedPeriods, and the adjacent third period joins it.
+    // Two periods start on 01.01; the one read first comes first in
+    // joinedPeriods, and the adjacent third period joins it. The periods
+    // themselves keep their reading order.
     Person person = PersonWith({
         {"01.02.2010", "28.02.2010", 1, "27-1", "A", 0, 0, "ФЕВРАЛЬ"},
         {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, 0, "ЯНВАРЬ-1"},
@@ -278,9 +279,9 @@ TEST(BuildPeriodsJoined, EqualStartsKeepReadingOrder) {
     });
     BuildPeriodsJoined(person);
     ASSERT_EQ(person.periods.size(), 3u);
-    EXPECT_EQ(person.periods[0]->profession, "ЯНВАРЬ-1");
-    EXPECT_EQ(person.periods[1]->profession, "ЯНВАРЬ-2");
-    EXPECT_EQ(person.periods[2]->profession, "ФЕВРАЛЬ");
+    EXPECT_EQ(person.periods[0]->profession, "ФЕВРАЛЬ");
+    EXPECT_EQ(person.periods[1]->profession, "ЯНВАРЬ-1");
+    EXPECT_EQ(person.periods[2]->profession, "ЯНВАРЬ-2");
     ASSERT_EQ(person.joinedPeriods.size(), 2u);
     EXPECT_EQ(person.joinedPeriods[0]->profession, "ЯНВАРЬ-1");
     EXPECT_EQ(FormatDate(person.joinedPeriods[0]->end), "28.02.2010");
@@ -298,7 +299,8 @@ TEST(BuildPeriodsJoined, EqualStartsKeepReadingOrder) {
 }
 
 TEST(BuildPeriodsJoined, StableForManyEqualStarts) {
-    // Enough periods on a few start days that an unstable sort reorders them.
+    // Enough periods on a few start days that an unstable sort reorders them;
+    // each of its own code, so that each is an entry of its own.
     const char* starts[] = {"01.03.2010", "01.01.2010", "01.02.2010"};
     std::vector<P> periods;
     for (int i = 0; i < 300; ++i) {
@@ -308,7 +310,7 @@ TEST(BuildPeriodsJoined, StableForManyEqualStarts) {
     Person person = PersonWith(periods);
     BuildPeriodsJoined(person);
     std::vector<std::string> order;
-    for (const auto& p : person.periods) order.push_back(p->profession);
+    for (const auto& p : person.joinedPeriods) order.push_back(p->profession);
     std::vector<std::string> expected;
     for (const char* start : {"01.01.2010", "01.02.2010", "01.03.2010"}) {
         for (int i = 0; i < 300; ++i) {

@@ -1,0 +1,84 @@
+#include "protocol/protocol_draft.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "protocol/encoding.h"
+#include "records/paths.h"
+
+namespace veltran {
+
+namespace {
+
+constexpr const char* kKind = "Файл протокола";
+
+}  // namespace
+
+ProtocolDraft::ProtocolDraft(std::string protocolDir, ContentStore& store)
+    : protocolDir_(std::move(protocolDir)), store_(store) {}
+
+void ProtocolDraft::Write(std::string_view utf8) {
+    if (!failure_.empty()) return;
+    Keep(EncodeWindows1251(utf8));
+}
+
+void ProtocolDraft::Keep(std::string_view bytes) {
+    try {
+        if (!file_ && bytes_.size() + bytes.size() > kInMemoryLimit) {
+            file_ = std::make_unique<SaveFile>(TemporaryIn{PathFromUtf8(protocolDir_)}, kKind);
+            file_->Write(bytes_);
+            bytes_ = std::string();
+        }
+        if (file_) {
+            file_->Write(bytes);
+        } else {
+            bytes_.append(bytes);
+        }
+    } catch (const SaveFileError& error) {
+        failure_ = error.Reason();
+        file_.reset();
+        bytes_ = std::string();
+    }
+}
+
+void ProtocolDraft::Finish() {
+    if (!failure_.empty()) return;
+    try {
+        if (file_) {
+            file_->Park();
+        } else {
+            stored_ = store_.Put(bytes_);
+            bytes_ = std::string();
+        }
+    } catch (const SaveFileError& error) {
+        failure_ = error.Reason();
+        file_.reset();
+    }
+}
+
+void ProtocolDraft::Commit(const std::string& name) {
+    const std::filesystem::path path = PathFromUtf8(protocolDir_) / PathFromUtf8(name);
+    if (!failure_.empty()) {
+        throw SaveFileError(std::string(kKind) + " " + Utf8FromPath(path) + ": " + failure_,
+                            failure_);
+    }
+    if (file_) {
+        file_->CommitAs(path);
+        file_.reset();
+        return;
+    }
+    std::string bytes;
+    if (stored_) {
+        try {
+            bytes = store_.Take(*stored_);
+        } catch (const std::runtime_error& error) {
+            throw SaveFileError(std::string(kKind) + " " + Utf8FromPath(path) + ": " + error.what(),
+                                error.what());
+        }
+    } else {
+        bytes = std::move(bytes_);
+    }
+    SaveWholeFile(path, bytes, kKind);
+}
+
+}  // namespace veltran
