@@ -10,8 +10,8 @@
 
 #include "protocol/protocol_text.h"
 #include "protocol_test_util.h"
-#include "reconcile/reconcile.h"
 #include "reconcile/builders.h"
+#include "reconcile/reconcile.h"
 
 namespace veltran {
 namespace {
@@ -87,8 +87,8 @@ TEST(FindingsNotKept, PrintAsIfKeptAndStreamAsIfWhole) {
             for (const PeriodMode mode : {PeriodMode::Boundary, PeriodMode::Actual}) {
                 const ProtocolPage whole =
                     BuildProtocolText(mode, DataKind::Initial, keptSide, kept, year, "01.02.2011");
-                const ProtocolPage replayed = BuildProtocolText(mode, DataKind::Initial, droppedSide,
-                                                                dropped, year, "01.02.2011");
+                const ProtocolPage replayed = BuildProtocolText(
+                    mode, DataKind::Initial, droppedSide, dropped, year, "01.02.2011");
                 SCOPED_TRACE("seed " + std::to_string(seed) + ", year " + std::to_string(year));
                 test::ExpectLines(test::SplitCrLf(replayed.text), test::SplitCrLf(whole.text));
                 if (HasFailure()) return;

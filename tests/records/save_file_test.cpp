@@ -14,8 +14,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "records/save_file_testing.h"
 #include "support/test_support.h"
@@ -167,6 +169,52 @@ TEST(SaveFile, AnAbandonedSaveLeavesNothing) {
         out.Write("half");
     }
     EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
+// A file named only when committed: many wait closed in the directory, an
+// interrupt removes them all, and committing checks the name as saving does.
+TEST(SaveFile, FilesNamedWhenCommittedWaitClosedAndCommitLikeAnySave) {
+    TempDir dir;
+    WriteFile(dir.Path() / "kept.html", "old");
+    chmod((dir.Path() / "kept.html").c_str(), 0640);
+    fs::create_directory(dir.Path() / "taken.html");
+    {
+        std::vector<std::unique_ptr<SaveFile>> waiting;
+        for (int i = 0; i < 40; ++i) {
+            waiting.push_back(
+                std::make_unique<SaveFile>(TemporaryIn{dir.Path()}, "Файл протокола"));
+            waiting.back()->Write("text " + std::to_string(i));
+            waiting.back()->Park();
+        }
+        EXPECT_EQ(Names(dir.Path()).size(), 42u);  // 40 waiting, the file, the directory
+        waiting[0]->CommitAs(dir.Path() / "kept.html");
+        waiting[1]->CommitAs(dir.Path() / "new.html");
+        try {
+            waiting[2]->CommitAs(dir.Path() / "taken.html");
+            ADD_FAILURE() << "a directory was replaced";
+        } catch (const SaveFileError& error) {
+            EXPECT_NE(std::string(error.what()).find("taken.html"), std::string::npos);
+        }
+    }  // the rest are abandoned
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"kept.html", "new.html", "taken.html"}));
+    EXPECT_EQ(ReadFile(dir.Path() / "kept.html"), "text 0");
+    EXPECT_EQ(ReadFile(dir.Path() / "new.html"), "text 1");
+    struct stat status {};
+    ASSERT_EQ(stat((dir.Path() / "kept.html").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+
+    const int interrupted = InChild([&] {
+        InstallInterruptCleanup();
+        std::vector<std::unique_ptr<SaveFile>> waiting;
+        for (int i = 0; i < 40; ++i) {
+            waiting.push_back(
+                std::make_unique<SaveFile>(TemporaryIn{dir.Path()}, "Файл протокола"));
+            waiting.back()->Park();
+        }
+        std::raise(SIGTERM);
+    });
+    ASSERT_TRUE(WIFSIGNALED(interrupted));
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"kept.html", "new.html", "taken.html"}));
 }
 
 }  // namespace

@@ -235,5 +235,41 @@ TEST(PerfRun, RepeatedNumbersStopAfterTheEarlierProtocols) {
     EXPECT_EQ(written, expected);
 }
 
+// A protocol too large to wait in memory waits in a temporary file beside its
+// name: a later enterprise that fails to read leaves no protocol and no
+// temporary file; without the failure the protocol is written whole.
+TEST(PerfRun, ALargeProtocolWaitsBesideItsNameUntilAllIsRead) {
+    ManyEnterprises data(1);
+    // The first period of the first enterprise ten thousand times over, each
+    // with a list position of its own that no staffing position has.
+    const fs::path pack = data.FirstIsFile(data.regNums[0]);
+    const std::string open = test::ToWindows1251("<ПериодРаботы>");
+    const std::string close = test::ToWindows1251("</ПериодРаботы>");
+    const std::string code = test::ToWindows1251("2150100а-18976");
+    std::string bytes = ReadFile(pack);
+    const std::size_t start = bytes.find(open);
+    const std::size_t end = bytes.find(close, start) + close.size();
+    const std::string period = bytes.substr(start, end - start);
+    ASSERT_NE(period.find(code), std::string::npos);
+    std::string copies;
+    for (int i = 0; i < 10000; ++i) copies += Replace(period, code, "P-" + std::to_string(i));
+    bytes.replace(start, end - start, copies);
+    WriteFile(pack, bytes);
+
+    const fs::path late = data.FirstIsFile(data.regNums.back());
+    const std::string good = ReadFile(late);
+    WriteFile(late, Replace(good, "01.01.2010", "31.02.2010"));
+    EXPECT_THROW(RunAll(data), RunFailure);
+    EXPECT_TRUE(fs::is_empty(data.protocols));
+
+    WriteFile(late, good);
+    RunAll(data);
+    const std::map<std::string, std::string> protocols = ProtocolsIn(data.protocols);
+    EXPECT_EQ(protocols.size(), data.regNums.size());
+    const std::string& large = protocols.at("VELTRAN-2010-REGNO-" + data.regNums[0] + ".html");
+    EXPECT_GT(large.size(), std::size_t{2} << 20);
+    EXPECT_TRUE(large.ends_with("</html>\r\n"));
+}
+
 }  // namespace
 }  // namespace veltran
