@@ -219,18 +219,22 @@ struct ListFileFacts {
     std::vector<std::pair<std::string, std::string>> contents;
 };
 
-// What the List file gives each number the run may choose it for.
-void ReadListContents(ListFileFacts& facts, const XmlDocument& doc, const std::string& path,
-                      const std::unordered_set<std::string>& regNums, int year) {
+// What the List file gives each number the run may choose it for, as
+// records: they are made compact once the document is gone.
+std::vector<std::pair<std::string, ListContent>> ReadListContents(
+    const ListFileFacts& facts, const XmlDocument& doc, const std::string& path,
+    const std::unordered_set<std::string>& regNums, int year) {
+    std::vector<std::pair<std::string, ListContent>> contents;
     std::unordered_set<std::string> read;
     std::optional<ListFileIndex> index;
     for (const ListHeader& header : facts.headers) {
         if (header.type != kInitialList || !regNums.count(header.regNum)) continue;
         if (!read.insert(header.regNum).second) continue;
         if (!index) index.emplace(doc);
-        facts.contents.emplace_back(
-            header.regNum, Serialize(ReadListContent(doc, path, header.regNum, year, *index)));
+        contents.emplace_back(header.regNum,
+                              ReadListContent(doc, path, header.regNum, year, *index));
     }
+    return contents;
 }
 
 // With `regNums`, the file is read for those numbers too, the one time it is
@@ -240,31 +244,42 @@ ListFileFacts LoadListFile(const std::filesystem::path& listDir, const std::stri
     ListFileFacts facts;
     const std::filesystem::path path = listDir / PathFromUtf8(name);
     try {
-        const XmlDocument doc = LoadXmlDocument(path);
-        facts.loaded = true;
-        if (!doc.Loaded()) {
-            facts.problem =
-                SkippedFile{Utf8FromPath(path), SkippedFile::Reason::NotLoaded, doc.LoadError()};
-        }
-        const std::vector<XmlNode> lists = doc.Root().Descendants("Перечень");
-        facts.headers.reserve(lists.size());
-        for (const XmlNode& list : lists) {
-            try {
-                ListHeader header;
-                header.regNum = list.FirstChildNode().RequiredAttribute("РегНомер");
-                header.type = list.RequiredAttribute("Тип");
-                facts.headers.push_back(std::move(header));
-            } catch (const XmlError& error) {
-                facts.broken = true;
-                facts.problem =
-                    SkippedFile{Utf8FromPath(path), SkippedFile::Reason::BrokenList,
-                                std::string("«Перечень» №") +
-                                    std::to_string(facts.headers.size() + 1) + ": " + error.what()};
-                break;
+        std::vector<std::pair<std::string, ListContent>> contents;
+        {
+            const XmlDocument doc = LoadXmlDocument(path);
+            facts.loaded = true;
+            if (!doc.Loaded()) {
+                facts.problem = SkippedFile{Utf8FromPath(path), SkippedFile::Reason::NotLoaded,
+                                            doc.LoadError()};
             }
+            const std::vector<XmlNode> lists = doc.Root().Descendants("Перечень");
+            facts.headers.reserve(lists.size());
+            for (const XmlNode& list : lists) {
+                try {
+                    ListHeader header;
+                    header.regNum = list.FirstChildNode().RequiredAttribute("РегНомер");
+                    header.type = list.RequiredAttribute("Тип");
+                    facts.headers.push_back(std::move(header));
+                } catch (const XmlError& error) {
+                    facts.broken = true;
+                    facts.problem = SkippedFile{Utf8FromPath(path), SkippedFile::Reason::BrokenList,
+                                                std::string("«Перечень» №") +
+                                                    std::to_string(facts.headers.size() + 1) +
+                                                    ": " + error.what()};
+                    break;
+                }
+            }
+            facts.examined = true;
+            if (regNums)
+                contents = ReadListContents(facts, doc, Utf8FromPath(path), *regNums, year);
         }
-        facts.examined = true;
-        if (regNums) ReadListContents(facts, doc, Utf8FromPath(path), *regNums, year);
+        // The document, the largest thing a run holds, is gone before the
+        // records are made compact.
+        facts.contents.reserve(contents.size());
+        for (auto& [regNum, content] : contents) {
+            facts.contents.emplace_back(regNum, Serialize(content));
+            content = ListContent();
+        }
     } catch (const std::exception&) {
         facts.headers.clear();
         facts.examined = false;

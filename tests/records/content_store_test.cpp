@@ -15,7 +15,8 @@ namespace veltran {
 namespace {
 
 TEST(ContentStore, GivesBackWhatWasPutInAnyOrderFromMemoryOrFile) {
-    for (const std::size_t budget : {std::size_t{0}, std::size_t{3} << 20, ContentStore::kDefaultBudget * 4}) {
+    for (const std::size_t budget :
+         {std::size_t{0}, std::size_t{3} << 20, ContentStore::kDefaultBudget * 4}) {
         ContentStore store(budget);
         std::mt19937 random(7);
         std::vector<std::string> texts;
