@@ -294,9 +294,18 @@ ListFileFacts LoadListFile(const std::filesystem::path& listDir, const std::stri
 void ApplyListFile(EnterpriseList& enterprises, const std::filesystem::path& path,
                    const std::string& name, const ListFileFacts& facts) {
     if (!facts.examined) return;
+    // Each number's headers in file order: a List file may hold thousands of
+    // employers, and a run as many.
+    std::unordered_map<std::string_view, std::vector<const ListHeader*>> headersOf;
+    for (const ListHeader& header : facts.headers) headersOf[header.regNum].push_back(&header);
     for (auto& enterprise : enterprises) {
-        for (const ListHeader& header : facts.headers) {
-            if (header.regNum != enterprise->registrationNumber) continue;
+        const auto found = headersOf.find(enterprise->registrationNumber);
+        if (found == headersOf.end()) {
+            if (facts.broken) return;
+            continue;
+        }
+        for (const ListHeader* headerOfNumber : found->second) {
+            const ListHeader& header = *headerOfNumber;
             if (header.type == kInitialList) {
                 if (enterprise->listFile.empty()) {
                     enterprise->listFile = Utf8FromPath(path);

@@ -45,7 +45,7 @@ void ProtocolDraft::Finish() {
     if (!failure_.empty()) return;
     try {
         if (file_) {
-            file_->Park();
+            file_->Close();
         } else {
             stored_ = store_.Put(bytes_);
             bytes_ = std::string();
@@ -56,16 +56,15 @@ void ProtocolDraft::Finish() {
     }
 }
 
-void ProtocolDraft::Commit(const std::string& name) {
+std::unique_ptr<SaveFile> ProtocolDraft::Stage(const std::string& name) {
     const std::filesystem::path path = PathFromUtf8(protocolDir_) / PathFromUtf8(name);
     if (!failure_.empty()) {
         throw SaveFileError(std::string(kKind) + " " + Utf8FromPath(path) + ": " + failure_,
                             failure_);
     }
     if (file_) {
-        file_->CommitAs(path);
-        file_.reset();
-        return;
+        file_->Name(path);
+        return std::move(file_);
     }
     std::string bytes;
     if (stored_) {
@@ -78,7 +77,10 @@ void ProtocolDraft::Commit(const std::string& name) {
     } else {
         bytes = std::move(bytes_);
     }
-    SaveWholeFile(path, bytes, kKind);
+    auto file = std::make_unique<SaveFile>(path, kKind);
+    file->Write(bytes);
+    file->Close();
+    return file;
 }
 
 }  // namespace veltran

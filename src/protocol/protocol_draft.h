@@ -5,8 +5,9 @@
 // and writes them only once all reading is done, in collection order. A draft
 // keeps a small protocol in memory and, once that is done, in a store the run
 // shares; a large one goes straight to a temporary file in the protocol
-// directory, which committing renames. A protocol of any size thus costs
-// little memory and is written once.
+// directory. A protocol of any size thus costs little memory and is written
+// once; a run commits its protocols together, so that the disk is waited for
+// once for many files.
 
 #include <memory>
 #include <optional>
@@ -30,10 +31,11 @@ public:
     void Write(std::string_view utf8) override;
     // No more text: a small draft goes to the store, a file is closed.
     void Finish();
-    // Writes the draft as the file `name` of the protocol directory,
-    // replacing a file of that name (see SaveFile). Throws SaveFileError
-    // naming the file when it cannot.
-    void Commit(const std::string& name);
+    // The draft as a closed temporary file to be committed as the file
+    // `name` of the protocol directory, replacing a file of that name (see
+    // SaveFile and SaveFileBatch). Throws SaveFileError naming the file when
+    // it cannot be.
+    std::unique_ptr<SaveFile> Stage(const std::string& name);
 
     // A draft of more bytes than this goes to a file.
     static constexpr std::size_t kInMemoryLimit = std::size_t{1} << 20;

@@ -78,10 +78,20 @@ void UnregisterPending(int slot) {
     if (slot >= 0) pending[static_cast<std::size_t>(slot)].state.store(0);
 }
 
+// A fresh name for each temporary file: a seed drawn once per process, mixed
+// with a count (splitmix64), so that a run writing thousands of files asks
+// the system for randomness once. The name is only a first guess: the file
+// is created exclusively, and a taken name is tried again.
 std::string RandomHex() {
+    static const std::uint64_t seed = [] {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    }();
     static std::atomic<std::uint64_t> counter{0};
-    std::random_device device;
-    std::uint64_t value = (static_cast<std::uint64_t>(device()) << 32) ^ device() ^ ++counter;
+    std::uint64_t value = seed + 0x9e3779b97f4a7c15ULL * (++counter);
+    value = (value ^ (value >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    value = (value ^ (value >> 27)) * 0x94d049bb133111ebULL;
+    value ^= value >> 31;
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
     return text;
@@ -219,7 +229,10 @@ void SaveFile::Flush() {
 }
 
 void SaveFile::FlushToDisk() {
-    if (fd_ < 0) return;
+    if (fd_ < 0) {
+        SyncClosed();
+        return;
+    }
     Flush();
     // On the disk before the rename, so that even a power cut leaves the old
     // file or the new one.
@@ -232,17 +245,91 @@ void SaveFile::FlushToDisk() {
 #endif
     fd_ = -1;
     if (closed != 0) Fail("не удалось записать файл", errno);
+    synced_ = true;
 }
 
-void SaveFile::Park() {
-    FlushToDisk();
+void SaveFile::Close() {
+    if (fd_ < 0) return;
+    Flush();
+#ifdef _WIN32
+    const int closed = _close(fd_);
+#else
+    const int closed = ::close(fd_);
+#endif
+    fd_ = -1;
+    if (closed != 0) Fail("не удалось записать файл", errno);
+}
+
+// A closed file flushed to the disk on its own.
+void SaveFile::SyncClosed() {
+    if (synced_ || temp_.empty()) return;
+#ifdef _WIN32
+    const int fd = _wopen(temp_.c_str(), _O_WRONLY | _O_BINARY);
+    if (fd < 0) Fail("не удалось записать файл", errno);
+    const bool done = _commit(fd) == 0;
+    const int error = errno;
+    _close(fd);
+#else
+    const int fd = ::open(temp_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) Fail("не удалось записать файл", errno);
+    const bool done = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+#endif
+    if (!done) Fail("не удалось записать файл", error);
+    synced_ = true;
+}
+
+void SyncFiles(const std::vector<SaveFile*>& files) {
+#ifdef __linux__
+    // One flush of the file system instead of one per file: a run may write
+    // thousands of protocols, and each flush waits for the disk.
+    if (!files.empty() && !files.front()->temp_.empty()) {
+        const int dir =
+            ::open(files.front()->temp_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            const bool done = ::syncfs(dir) == 0;
+            ::close(dir);
+            if (done) {
+                // Only files of that directory are surely of that file system.
+                const std::filesystem::path flushed = files.front()->temp_.parent_path();
+                for (SaveFile* file : files) {
+                    if (file->fd_ < 0 && file->temp_.parent_path() == flushed) {
+                        file->synced_ = true;
+                    }
+                }
+            }
+        }
+    }
+#endif
+    // The rest one by one, each failure naming its file.
+    for (SaveFile* file : files) {
+        if (!file->synced_) file->FlushToDisk();
+    }
+}
+
+void SaveFileBatch::Add(std::unique_ptr<SaveFile> file) {
+    files_.push_back(std::move(file));
+}
+
+void SaveFileBatch::Commit() {
+    std::vector<std::unique_ptr<SaveFile>> files = std::move(files_);
+    files_.clear();
+    std::vector<SaveFile*> all;
+    for (const auto& file : files) all.push_back(file.get());
+    SyncFiles(all);
+    for (const auto& file : files) file->Commit();
+}
+
+void SaveFile::Name(std::filesystem::path path) {
+    path_ = std::move(path);
+    const std::filesystem::file_status existing = CheckTarget();
+    KeepPermissionsOf(existing);
 }
 
 void SaveFile::CommitAs(std::filesystem::path path) {
     if (committed_) return;
-    path_ = std::move(path);
-    const std::filesystem::file_status existing = CheckTarget();
-    KeepPermissionsOf(existing);
+    Name(std::move(path));
     Commit();
 }
 

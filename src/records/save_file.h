@@ -9,8 +9,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/failure.h"
 
@@ -54,14 +56,16 @@ public:
     // Writes out what is buffered, flushes the file to the disk and renames it
     // over `path`. Throws SaveFileError; the old file is then untouched.
     void Commit();
-    // Commits under `path`, which must lie in the directory given at the
-    // start; the checks of what stands at the name are those of the first
-    // constructor.
+    // Gives a file made by SaveFile(TemporaryIn, ...) its name, which must lie
+    // in the directory given then, with the checks of the first constructor.
+    void Name(std::filesystem::path path);
+    // Name(path), then Commit().
     void CommitAs(std::filesystem::path path);
-    // Writes out what is buffered, flushes the file to the disk and closes it
-    // until it is committed, so that many files may wait without holding a
-    // descriptor each.
-    void Park();
+    // Writes out what is buffered and closes the file without waiting for
+    // the disk, so that many files may wait without holding a descriptor
+    // each. Commit, or SyncFiles for many at once, flushes it to the disk
+    // before it is renamed.
+    void Close();
 
     const std::filesystem::path& Path() const { return path_; }
 
@@ -71,7 +75,9 @@ private:
     void CreateTemporary(const std::filesystem::path& dir);
     void KeepPermissionsOf(const std::filesystem::file_status& existing);
     void FlushToDisk();
+    void SyncClosed();
     void Flush();
+    friend void SyncFiles(const std::vector<SaveFile*>& files);
     [[noreturn]] void Fail(std::string_view what, int errorNumber);
     void Discard() noexcept;
 
@@ -82,6 +88,25 @@ private:
     int slot_ = -1;  // where an interrupt finds the temporary file
     std::string buffer_;
     bool committed_ = false;
+    bool synced_ = false;  // closed and on the disk
+};
+
+// Flushes closed files to the disk before they are committed: with one call
+// for the whole file system where the system has one, else one by one.
+void SyncFiles(const std::vector<SaveFile*>& files);
+
+// Files saved together, each added once complete and closed. Commit flushes
+// them all to the disk at once and renames each over its name in the order
+// added; it throws SaveFileError at the first that fails, those before it
+// staying committed. Files not committed are removed with the batch.
+class SaveFileBatch {
+public:
+    void Add(std::unique_ptr<SaveFile> file);
+    void Commit();
+    std::size_t Size() const { return files_.size(); }
+
+private:
+    std::vector<std::unique_ptr<SaveFile>> files_;
 };
 
 // The whole file in one call.

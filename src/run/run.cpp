@@ -19,6 +19,7 @@
 #include "records/content_store.h"
 #include "records/in_order.h"
 #include "records/paths.h"
+#include "records/save_file.h"
 
 namespace veltran {
 
@@ -203,9 +204,14 @@ void RunEnterprises(const RunRequest& request, const ProgressCallback& progress,
     for (const EnterpriseOutcome& outcome : outcomes) {
         if (outcome.readFailure) std::rethrow_exception(outcome.readFailure);
     }
+    // Protocols are committed in groups, the disk waited for once per group;
+    // a group stays within what an interrupt can clean up.
+    constexpr std::size_t kGroup = 128;
+    SaveFileBatch batch;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         EnterpriseOutcome& outcome = outcomes[i];
         if (!outcome.repeatedNumbers.empty()) {
+            batch.Commit();
             // Repeated insurance numbers stop the whole run; protocols already
             // written stay on disk but are not returned.
             writePage(BuildRepeatedNumberPageText(request.data, request.periodMode, request.regNum,
@@ -221,16 +227,29 @@ void RunEnterprises(const RunRequest& request, const ProgressCallback& progress,
             return;
         }
         if (outcome.errorsFound) run.errorsFound = true;
-        if (outcome.laterFailure) std::rethrow_exception(outcome.laterFailure);
+        if (outcome.laterFailure) {
+            batch.Commit();
+            std::rethrow_exception(outcome.laterFailure);
+        }
         // Named when written, so that the page of a run that stops takes its
         // usual name, not one an enterprise never written would have had.
         const std::string file = ClaimName(names, numbers[i].first, numbers[i].second, run.notices);
-        outcome.protocol->Commit(file);
+        std::unique_ptr<SaveFile> staged;
+        try {
+            staged = outcome.protocol->Stage(file);
+        } catch (...) {
+            // The protocols before it are written all the same.
+            batch.Commit();
+            throw;
+        }
+        batch.Add(std::move(staged));
+        if (batch.Size() >= kGroup) batch.Commit();
         outcome.protocol.reset();
         run.protocolFiles.push_back(file);
         outcome.employer.protocolFile = file;
         run.employers.push_back(std::move(outcome.employer));
     }
+    batch.Commit();
 }
 
 }  // namespace

@@ -184,7 +184,7 @@ TEST(SaveFile, FilesNamedWhenCommittedWaitClosedAndCommitLikeAnySave) {
             waiting.push_back(
                 std::make_unique<SaveFile>(TemporaryIn{dir.Path()}, "Файл протокола"));
             waiting.back()->Write("text " + std::to_string(i));
-            waiting.back()->Park();
+            waiting.back()->Close();
         }
         EXPECT_EQ(Names(dir.Path()).size(), 42u);  // 40 waiting, the file, the directory
         waiting[0]->CommitAs(dir.Path() / "kept.html");
@@ -209,7 +209,7 @@ TEST(SaveFile, FilesNamedWhenCommittedWaitClosedAndCommitLikeAnySave) {
         for (int i = 0; i < 40; ++i) {
             waiting.push_back(
                 std::make_unique<SaveFile>(TemporaryIn{dir.Path()}, "Файл протокола"));
-            waiting.back()->Park();
+            waiting.back()->Close();
         }
         std::raise(SIGTERM);
     });

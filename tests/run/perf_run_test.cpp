@@ -271,5 +271,30 @@ TEST(PerfRun, ALargeProtocolWaitsBesideItsNameUntilAllIsRead) {
     EXPECT_TRUE(large.ends_with("</html>\r\n"));
 }
 
+// Protocols are committed together, but a protocol that cannot be written
+// ends the run after the protocols before it, as if each were written in
+// turn, and leaves no temporary file.
+TEST(PerfRun, AProtocolThatCannotBeWrittenEndsTheRunAfterTheOnesBeforeIt) {
+    ManyEnterprises data(2);
+    const std::string blocked = "VELTRAN-2010-REGNO-" + data.regNums[3] + ".html";
+    fs::create_directory(data.protocols / blocked);
+    try {
+        RunAll(data);
+        FAIL() << "the run did not fail";
+    } catch (const RunFailure& failure) {
+        EXPECT_NE(std::string(failure.what()).find(blocked), std::string::npos) << failure.what();
+    }
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i <= 3; ++i) {
+        expected.push_back("VELTRAN-2010-REGNO-" + data.regNums[i] + ".html");
+    }
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(data.protocols)) {
+        written.push_back(entry.path().filename().string());
+    }
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, expected);
+}
+
 }  // namespace
 }  // namespace veltran
