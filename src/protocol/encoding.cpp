@@ -46,15 +46,27 @@ std::string EncodeWindows1251(std::string_view utf8) {
     const ReverseTable& reverse = Reverse();
     std::string out;
     out.reserve(utf8.size());
+    const char* const data = utf8.data();
+    const std::size_t size = utf8.size();
     std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        const auto c = static_cast<unsigned char>(utf8[pos]);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-            ++pos;
-            continue;
+    while (pos < size) {
+        // A run of ASCII goes over as it stands.
+        std::size_t run = pos;
+        while (run < size && static_cast<unsigned char>(data[run]) < 0x80) ++run;
+        out.append(data + pos, run - pos);
+        pos = run;
+        if (pos >= size) break;
+        const auto lead = static_cast<unsigned char>(data[pos]);
+        char32_t cp = 0;
+        if ((lead == 0xD0 || lead == 0xD1) && pos + 1 < size &&
+            (static_cast<unsigned char>(data[pos + 1]) & 0xC0) == 0x80) {
+            // Cyrillic, nearly all the rest of a protocol.
+            cp = (static_cast<char32_t>(lead & 0x1F) << 6) |
+                 (static_cast<unsigned char>(data[pos + 1]) & 0x3F);
+            pos += 2;
+        } else {
+            cp = NextCodePoint(utf8, pos);
         }
-        const char32_t cp = NextCodePoint(utf8, pos);
         if (cp < kReverseSize && reverse.byte[cp] != 0) {
             out.push_back(static_cast<char>(reverse.byte[cp]));
         } else {

@@ -8,7 +8,7 @@
 namespace veltran {
 
 ProtocolText& ProtocolText::Value(std::string_view value) {
-    text_ += HtmlEscape(value);
+    AppendHtmlEscaped(text_, value);
     return *this;
 }
 

@@ -93,6 +93,15 @@ std::optional<Date> ParseDate(std::string_view text) {
 
 std::string FormatDate(Date date) {
     const Civil c = CivilOf(date);
+    if (c.year >= 0 && c.year <= 9999) {
+        // The usual case, without the cost of a formatted print.
+        const auto digit = [](long long value) { return static_cast<char>('0' + value); };
+        const long long y = c.year;
+        return {digit(c.day / 10),   digit(c.day % 10),   '.',
+                digit(c.month / 10), digit(c.month % 10), '.',
+                digit(y / 1000),     digit(y / 100 % 10), digit(y / 10 % 10),
+                digit(y % 10)};
+    }
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04lld", c.day, c.month,
                   static_cast<long long>(c.year));

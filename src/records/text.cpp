@@ -269,24 +269,22 @@ std::string FormatFloat(double value) {
     return out;
 }
 
+void AppendHtmlEscaped(std::string& out, std::string_view text) {
+    std::size_t done = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '&' && c != '<' && c != '>') continue;
+        out.append(text.data() + done, i - done);
+        out.append(c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;");
+        done = i + 1;
+    }
+    out.append(text.data() + done, text.size() - done);
+}
+
 std::string HtmlEscape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out.append("&amp;");
-                break;
-            case '<':
-                out.append("&lt;");
-                break;
-            case '>':
-                out.append("&gt;");
-                break;
-            default:
-                out.push_back(c);
-        }
-    }
+    AppendHtmlEscaped(out, text);
     return out;
 }
 

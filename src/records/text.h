@@ -40,5 +40,7 @@ std::string FormatFloat(double value);
 
 // "&" -> "&amp;", "<" -> "&lt;", ">" -> "&gt;"; everything else unchanged.
 std::string HtmlEscape(std::string_view text);
+// The same appended to `out`.
+void AppendHtmlEscaped(std::string& out, std::string_view text);
 
 }  // namespace veltran

@@ -44,10 +44,13 @@ TEST(EncodeWindows1251, CharactersOutsideTheCodePageBecomeReferences) {
     const Case cases[] = {
         {"Ә", "&#1240;"},  // Kazakh letter
         {"Әлия", "&#1240;" + test::ToWindows1251("лия")},
-        {"\xF0\x9F\x98\x80", "&#128512;"},             // four-byte sequence
-        {"ä", "&#228;"},                               // Latin-1, not in 1251
-        {"\xFF", "&#65533;"},                          // malformed byte
-        {"\xD0", "&#65533;"},                          // cut sequence at the end
+        {"\xF0\x9F\x98\x80", "&#128512;"},  // four-byte sequence
+        {"ä", "&#228;"},                    // Latin-1, not in 1251
+        {"\xFF", "&#65533;"},               // malformed byte
+        {"\xD0", "&#65533;"},               // cut sequence at the end
+        {"\xD1"
+         "A",
+         "&#65533;A"},                                 // a Cyrillic lead, then no letter
         {"\xC0\xAF", "&#65533;&#65533;"},              // overlong "/"
         {"\xED\xA0\x80", "&#65533;&#65533;&#65533;"},  // surrogate
     };
