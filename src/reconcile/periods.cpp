@@ -2,11 +2,9 @@
 // searches the other side's few periods front to back, or looks many up by
 // key, so that a person with very many periods costs what its findings cost.
 
-#include <deque>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "reconcile/checks.h"
@@ -99,17 +97,23 @@ void ComparePeriodsOfEqualDates(ReconciliationResult& result, const Person& insu
         }
         return;
     }
-    // The named list's periods by dates, each key to its periods in order.
+    // The named list's periods by dates, each key to its periods in order. A
+    // twin has the same dates, so it is among them.
     std::unordered_map<PeriodKey, std::vector<const WorkPeriod*>, PeriodKeyHash> byDates;
-    std::unordered_set<PeriodKey, PeriodKeyHash> twins;
+    byDates.reserve(beneficiary.periods.size());
     for (const auto& period : beneficiary.periods) {
         byDates[DatesOf(*period)].push_back(period.get());
-        twins.insert(DatesAndCodeOf(*period));
     }
     for (const auto& insuredPeriod : insured.periods) {
         const auto found = byDates.find(DatesOf(*insuredPeriod));
         if (found == byDates.end()) continue;
-        const bool twin = twins.count(DatesAndCodeOf(*insuredPeriod)) > 0;
+        bool twin = false;
+        for (const WorkPeriod* listPeriod : found->second) {
+            if (SameKey(*listPeriod, *insuredPeriod)) {
+                twin = true;
+                break;
+            }
+        }
         for (const WorkPeriod* listPeriod : found->second)
             compare(*insuredPeriod, *listPeriod, twin);
     }
@@ -165,15 +169,22 @@ void CompareActualPeriods(ReconciliationResult& result, Person& insured, Person&
             }
         }
     } else {
-        std::unordered_map<PeriodKey, std::deque<WorkPeriod*>, PeriodKeyHash> unpaired;
+        // Per key, the entries in order and the first not yet paired.
+        struct Unpaired {
+            std::vector<WorkPeriod*> entries;
+            std::size_t next = 0;
+        };
+        std::unordered_map<PeriodKey, Unpaired, PeriodKeyHash> unpaired;
+        unpaired.reserve(beneficiary.joinedPeriods.size());
         for (const auto& listEntry : beneficiary.joinedPeriods) {
-            unpaired[DatesCodeAndRateOf(*listEntry)].push_back(listEntry.get());
+            unpaired[DatesCodeAndRateOf(*listEntry)].entries.push_back(listEntry.get());
         }
         for (const auto& insuredEntry : insured.joinedPeriods) {
             const auto found = unpaired.find(DatesCodeAndRateOf(*insuredEntry));
-            if (found == unpaired.end() || found->second.empty()) continue;
-            found->second.front()->matched = true;
-            found->second.pop_front();
+            if (found == unpaired.end()) continue;
+            Unpaired& queue = found->second;
+            if (queue.next == queue.entries.size()) continue;
+            queue.entries[queue.next++]->matched = true;
             insuredEntry->matched = true;
         }
     }
