@@ -285,6 +285,8 @@ private:
     bool Instruction();
     bool XmlDeclaration();
     bool InstructionBody(const Byte* start);
+    bool SkipPast(const ByteTable& stops, std::string_view terminator, const Byte* start,
+                  const char* unclosed);
     bool CheckStopChar();
 
     bool Fail(const Byte* at, const std::string& what);
@@ -671,13 +673,20 @@ bool Scanner::Comment() {
 }
 
 bool Scanner::Cdata() {
-    const Byte* start = p_ - 9;
+    return SkipPast(kStopCdata, "]]>", p_ - 9, "не закрыта секция CDATA");
+}
+
+// Skips characters up to and past `terminator`, whose first character is the
+// one stop of `stops` that may stand in the text; a construct begun at `start`
+// and never closed fails with `unclosed`.
+bool Scanner::SkipPast(const ByteTable& stops, std::string_view terminator, const Byte* start,
+                       const char* unclosed) {
     for (;;) {
-        p_ = SkipPlain(p_, end_, kStopCdata);
-        if (AtEnd()) return Fail(start, "не закрыта секция CDATA");
-        if (*p_ == ']') {
-            if (Follows("]]>")) {
-                p_ += 3;
+        p_ = SkipPlain(p_, end_, stops);
+        if (AtEnd()) return Fail(start, unclosed);
+        if (*p_ == static_cast<Byte>(terminator.front())) {
+            if (Follows(terminator)) {
+                p_ += terminator.size();
                 return true;
             }
             ++p_;
@@ -712,19 +721,7 @@ bool Scanner::Instruction() {
 }
 
 bool Scanner::InstructionBody(const Byte* start) {
-    for (;;) {
-        p_ = SkipPlain(p_, end_, kStopInstruction);
-        if (AtEnd()) return Fail(start, "не закрыта инструкция обработки");
-        if (*p_ == '?') {
-            if (Follows("?>")) {
-                p_ += 2;
-                return true;
-            }
-            ++p_;
-        } else if (!CheckStopChar()) {
-            return false;
-        }
-    }
+    return SkipPast(kStopInstruction, "?>", start, "не закрыта инструкция обработки");
 }
 
 // The declaration as expat reads it: "version", then optionally "encoding"
