@@ -63,12 +63,12 @@ int RegisterPending(const NativeString& path) {
     return -1;  // no signal of Windows interrupts a save between two calls
 #else
     if (path.size() >= kSlotPathSize) return -1;
-    for (int i = 0; i < kSlots; ++i) {
+    for (std::size_t i = 0; i < pending.size(); ++i) {
         int expected = 0;
         if (!pending[i].state.compare_exchange_strong(expected, 1)) continue;
         std::memcpy(pending[i].path.data(), path.c_str(), path.size() + 1);
         pending[i].state.store(2, std::memory_order_release);
-        return i;
+        return static_cast<int>(i);
     }
     return -1;
 #endif
