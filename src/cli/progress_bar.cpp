@@ -62,9 +62,9 @@ void ProgressBar::Show(const Progress& progress) {
     const int width = TerminalWidth(out_) - 1;
     std::string line;
     if (max > min) {
-        constexpr int kBar = 24;
+        constexpr std::size_t kBar = 24;
         const double share = std::clamp(double(pos - min + 1) / double(max - min), 0.0, 1.0);
-        const int filled = static_cast<int>(share * kBar);
+        const auto filled = static_cast<std::size_t>(share * kBar);
         line = "[" + std::string(filled, '#') + std::string(kBar - filled, '.') + "] " +
                std::to_string(pos - min + 1) + "/" + std::to_string(max - min) + " ";
     }
