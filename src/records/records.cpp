@@ -378,7 +378,7 @@ void BuildPeriodsJoined(Person& person) {
     PeriodList& target = person.joinedPeriods;
     const bool indexed = joined.size() > kScanLimit;
     std::unordered_map<DatesKey, WorkPeriod*, DatesKeyHash> entryOf;
-    for (const auto& entry : joined) {
+    for (auto& entry : joined) {
         const WorkPeriod& p = *entry;
         const DatesKey key{CodeKey{p.basis, p.positionCode}, p.start, p.end};
         WorkPeriod* same = nullptr;
@@ -398,7 +398,8 @@ void BuildPeriodsJoined(Person& person) {
             if (same->rate > 1.0) same->rate = 1.0;
             continue;
         }
-        target.push_back(CopyPeriod(p));
+        // The joined entries are copies already, with their marks cleared.
+        target.push_back(std::move(entry));
         const WorkPeriod& added = *target.back();
         if (indexed) {
             entryOf.emplace(
