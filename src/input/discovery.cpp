@@ -222,7 +222,7 @@ struct ListFileFacts {
 // What the List file gives each number the run may choose it for, as
 // records: they are made compact once the document is gone.
 std::vector<std::pair<std::string, ListContent>> ReadListContents(
-    const ListFileFacts& facts, const XmlDocument& doc, const std::string& path,
+    const ListFileFacts& facts, XmlDocument& doc, const std::string& path,
     const std::unordered_set<std::string>& regNums, int year) {
     std::vector<std::pair<std::string, ListContent>> contents;
     std::unordered_set<std::string> read;
@@ -246,7 +246,7 @@ ListFileFacts LoadListFile(const std::filesystem::path& listDir, const std::stri
     try {
         std::vector<std::pair<std::string, ListContent>> contents;
         {
-            const XmlDocument doc = LoadXmlDocument(path);
+            XmlDocument doc = LoadXmlDocument(path);
             facts.loaded = true;
             if (!doc.Loaded()) {
                 facts.problem = SkippedFile{Utf8FromPath(path), SkippedFile::Reason::NotLoaded,

@@ -347,38 +347,45 @@ void ReadWorker(Person& person, const XmlNode& worker, std::vector<Message>& mes
     }
 }
 
+// One "Работник": a new beneficiary, or more periods of one read before.
+void ReadNamedListWorker(Enterprise& enterprise, EnterpriseIndex& index, const XmlNode& worker,
+                         ListPlace here) {
+    std::optional<std::string> written = worker.Attribute("СтраховойНомер");
+    if (!written) FailMissing(here, AttributeItem("СтраховойНомер"));
+    std::optional<std::string> normal = NormalInsuranceNumber(*written);
+    if (!normal) {
+        FailValue(here, AttributeItem("СтраховойНомер"), *written, "короче 12 символов");
+    }
+    std::string number = std::move(*normal);
+    here.insuranceNumber = number;
+
+    if (auto found = index.persons.find(number); found != index.persons.end()) {
+        ReadWorker(*found->second, worker, enterprise.messages, here);
+        return;
+    }
+
+    std::optional<std::string> comment = worker.Attribute("Комментарий");
+    if (comment && UpperRu(*comment) == "ISARCHIVE") return;
+
+    auto person = std::make_unique<Person>();
+    person->surname = UpperRu(worker.Attribute("Фамилия").value_or(""));
+    person->firstName = UpperRu(worker.Attribute("Имя").value_or(""));
+    person->patronymic = UpperRu(worker.Attribute("Отчество").value_or(""));
+    person->insuranceNumber = number;
+    ReadWorker(*person, worker, enterprise.messages, here);
+    index.persons.emplace(std::move(number), person.get());
+    enterprise.beneficiaries.push_back(std::move(person));
+}
+
 void ReadNamedList(Enterprise& enterprise, EnterpriseIndex& index, const XmlNode& list,
                    const ListPlace& place) {
     std::size_t position = 0;
     for (const XmlNode& worker : list.Children("Работник")) {
-        ++position;
-        ListPlace here = place.Inside("Работник", position);
-
-        std::optional<std::string> written = worker.Attribute("СтраховойНомер");
-        if (!written) FailMissing(here, AttributeItem("СтраховойНомер"));
-        std::optional<std::string> normal = NormalInsuranceNumber(*written);
-        if (!normal) {
-            FailValue(here, AttributeItem("СтраховойНомер"), *written, "короче 12 символов");
-        }
-        std::string number = std::move(*normal);
-        here.insuranceNumber = number;
-
-        if (auto found = index.persons.find(number); found != index.persons.end()) {
-            ReadWorker(*found->second, worker, enterprise.messages, here);
-            continue;
-        }
-
-        std::optional<std::string> comment = worker.Attribute("Комментарий");
-        if (comment && UpperRu(*comment) == "ISARCHIVE") continue;
-
-        auto person = std::make_unique<Person>();
-        person->surname = UpperRu(worker.Attribute("Фамилия").value_or(""));
-        person->firstName = UpperRu(worker.Attribute("Имя").value_or(""));
-        person->patronymic = UpperRu(worker.Attribute("Отчество").value_or(""));
-        person->insuranceNumber = number;
-        ReadWorker(*person, worker, enterprise.messages, here);
-        index.persons.emplace(std::move(number), person.get());
-        enterprise.beneficiaries.push_back(std::move(person));
+        ReadNamedListWorker(enterprise, index, worker, place.Inside("Работник", ++position));
+        // Nothing reads a worker twice: its part of the document is freed once
+        // read, so that a List of tens of thousands of workers does not hold
+        // its whole document and all their records at one time.
+        worker.RemoveFromDocument();
     }
 }
 
@@ -462,7 +469,7 @@ const std::vector<ListFileIndex::Element>& ListFileIndex::Of(const std::string& 
 // Every "Предприятие" of the file with the number, in document order,
 // whichever "Перечень" it stands in; reading meets them in document order and
 // fails at the first element without a number, wherever it stands.
-ListContent ReadListContent(const XmlDocument& document, const std::string& file,
+ListContent ReadListContent(XmlDocument& document, const std::string& file,
                             const std::string& regNum, int year, const ListFileIndex& index) {
     ListContent content;
     if (!document.Loaded()) {
@@ -502,7 +509,7 @@ void ReadEnterprises(EnterpriseList& enterprises, int year, FileContents* conten
         std::optional<ListContent> content;
         if (contents) content = contents->TakeList(file, enterprise->registrationNumber);
         if (!content) {
-            const XmlDocument document = LoadXmlDocument(PathFromUtf8(file));
+            XmlDocument document = LoadXmlDocument(PathFromUtf8(file));
             content = ReadListContent(document, file, enterprise->registrationNumber, year,
                                       ListFileIndex(document));
         }

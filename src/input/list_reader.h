@@ -35,7 +35,9 @@ private:
 
 // What the List file gives one registration number, read as into an
 // enterprise that has read nothing yet. Never throws: a failure is kept in it.
-ListContent ReadListContent(const XmlDocument& document, const std::string& file,
+// The workers of its named lists are taken out of the document as they are
+// read; the rest of the document stays as it was.
+ListContent ReadListContent(XmlDocument& document, const std::string& file,
                             const std::string& regNum, int year, const ListFileIndex& index);
 
 // Reads the List and then the individual data of every enterprise that has a

@@ -228,6 +228,11 @@ std::string XmlNode::Text() const {
     return std::string(trimmed);
 }
 
+void XmlNode::RemoveFromDocument() const {
+    RequirePresent();
+    node_.parent().remove_child(node_);
+}
+
 // --- XmlDocument ------------------------------------------------------------
 
 XmlNode XmlDocument::Root() const {

@@ -70,6 +70,11 @@ public:
     // missing node.
     std::string Text() const;
 
+    // Takes the node, with all it holds, out of its document and frees their
+    // memory: for a document read once, part by part. Neither this handle nor
+    // any other to those nodes may be used afterwards.
+    void RemoveFromDocument() const;
+
     pugi::xml_node Raw() const { return node_; }
 
 private:
