@@ -277,19 +277,21 @@ std::int32_t WorkedCount(const std::string& text, std::string_view element,
 }
 
 // What makes two periods of a named list the same period.
+// Its texts are those of the period it stands for, or of the fields looked up.
 struct PeriodKey {
     Date start;
     Date end;
-    std::string basis;
-    std::string code;
+    std::string_view basis;
+    std::string_view code;
     bool operator==(const PeriodKey&) const = default;
 };
 
 struct PeriodKeyHash {
     std::size_t operator()(const PeriodKey& key) const {
         std::size_t h = std::hash<Date>{}(key.start);
-        for (std::size_t part : {std::hash<Date>{}(key.end), std::hash<std::string>{}(key.basis),
-                                 std::hash<std::string>{}(key.code)}) {
+        for (std::size_t part :
+             {std::hash<Date>{}(key.end), std::hash<std::string_view>{}(key.basis),
+              std::hash<std::string_view>{}(key.code)}) {
             h ^= part + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
         }
         return h;
@@ -300,14 +302,16 @@ void ReadWorker(Person& person, const XmlNode& worker, std::vector<Message>& mes
                 const ListPlace& place) {
     // The person's periods by key, each key to its first period, so that a
     // worker listed with many periods is not scanned once per period.
+    const std::vector<XmlNode> periods = worker.Children("ПериодРаботы");
     std::unordered_map<PeriodKey, WorkPeriod*, PeriodKeyHash> byKey;
+    byKey.reserve(person.periods.size() + periods.size());
     for (const auto& existing : person.periods) {
         byKey.emplace(
             PeriodKey{existing->start, existing->end, existing->basis, existing->positionCode},
             existing.get());
     }
     std::size_t number = 0;
-    for (const XmlNode& period : worker.Children("ПериодРаботы")) {
+    for (const XmlNode& period : periods) {
         ++number;
         std::optional<std::string> comment = period.Attribute("Комментарий");
         if (comment && *comment == "isArchive") continue;
@@ -325,8 +329,8 @@ void ReadWorker(Person& person, const XmlNode& worker, std::vector<Message>& mes
 
         // The same period listed again (another subdivision, another share of
         // the rate): its rate joins the first one.
-        PeriodKey key{fields->start, fields->end, fields->basis, fields->code};
-        if (auto same = byKey.find(key); same != byKey.end()) {
+        if (auto same = byKey.find({fields->start, fields->end, fields->basis, fields->code});
+            same != byKey.end()) {
             same->second->rate += fields->rate;
             continue;
         }
@@ -342,7 +346,9 @@ void ReadWorker(Person& person, const XmlNode& worker, std::vector<Message>& mes
         created->workedMonths = WorkedCount(fields->months, "Месяцев", here);
         created->workedDays = WorkedCount(fields->days, "Дней", here);
         SetWeightedDays(*created, fields->start, fields->end, fields->rate);
-        byKey.emplace(std::move(key), created.get());
+        byKey.emplace(
+            PeriodKey{created->start, created->end, created->basis, created->positionCode},
+            created.get());
         person.periods.push_back(std::move(created));
     }
 }
