@@ -383,22 +383,22 @@ void ReadNamedListWorker(Enterprise& enterprise, EnterpriseIndex& index, const X
     enterprise.beneficiaries.push_back(std::move(person));
 }
 
+// With `freeWorkers`, each worker's nodes are freed once it is read, so that a
+// List of tens of thousands of workers does not hold its whole document and
+// all their records at one time.
 void ReadNamedList(Enterprise& enterprise, EnterpriseIndex& index, const XmlNode& list,
-                   const ListPlace& place) {
+                   const ListPlace& place, bool freeWorkers) {
     std::size_t position = 0;
     for (const XmlNode& worker : list.Children("Работник")) {
         ReadNamedListWorker(enterprise, index, worker, place.Inside("Работник", ++position));
-        // Nothing reads a worker twice: its part of the document is freed once
-        // read, so that a List of tens of thousands of workers does not hold
-        // its whole document and all their records at one time.
-        worker.RemoveFromDocument();
+        if (freeWorkers) worker.RemoveFromDocument();
     }
 }
 
 // --- The List of one enterprise ---------------------------------------------
 
 void ReadEnterprise(Enterprise& enterprise, EnterpriseIndex& index, const XmlNode& enterpriseNode,
-                    int year, const ListPlace& place) {
+                    int year, const ListPlace& place, bool freeWorkers) {
     ReadSeasons(enterprise, enterpriseNode, "ОтопительныйСезон", "-го отопительного периода! (",
                 enterprise.heatingDays, year, place);
     ReadSeasons(enterprise, enterpriseNode, "НавигационныйПериод", "-го навигационного периода! (",
@@ -411,7 +411,7 @@ void ReadEnterprise(Enterprise& enterprise, EnterpriseIndex& index, const XmlNod
         ++number;
         const ListPlace here = place.Inside("Подразделение", number);
         if (XmlNode list = subdivision.Child("ПоименныйСписок")) {
-            ReadNamedList(enterprise, index, list, here);
+            ReadNamedList(enterprise, index, list, here, freeWorkers);
         } else {
             ++withoutList;
         }
@@ -457,6 +457,7 @@ ListFileIndex::ListFileIndex(const XmlDocument& document) {
     std::size_t number = 0;
     for (const XmlNode& element : document.Root().Descendants("Предприятие")) {
         ++number;
+        if (!nested_ && element.HasAncestor("Предприятие")) nested_ = true;
         std::optional<std::string> regNum = element.Attribute("РегНомер");
         if (!regNum) {
             if (firstWithoutNumber_ == 0) firstWithoutNumber_ = number;
@@ -494,7 +495,7 @@ ListContent ReadListContent(XmlDocument& document, const std::string& file,
         for (const ListFileIndex::Element& element : index.Of(regNum)) {
             if (stop != 0 && element.number > stop) break;
             ReadEnterprise(read, lookups, element.node, year,
-                           place.Inside("Предприятие", element.number));
+                           place.Inside("Предприятие", element.number), !index.HasNestedElements());
         }
         if (stop != 0) FailMissing(place.Inside("Предприятие", stop), AttributeItem("РегНомер"));
     } catch (...) {
@@ -546,7 +547,7 @@ void ReadOneNamedList(Enterprise& enterprise, const XmlNode& namedList, const st
     const ListPlace place{file, nullptr, "ПоименныйСписок", 0, {}};
     EnterpriseIndex index = IndexOf(enterprise);
     try {
-        ReadNamedList(enterprise, index, namedList, place);
+        ReadNamedList(enterprise, index, namedList, place, false);
     } catch (const XmlError& error) {
         throw RunFailure(Where(place) + ": " + error.what());
     }

@@ -27,16 +27,21 @@ public:
     const std::vector<Element>& Of(const std::string& regNum) const;
     // The number of the first element without "РегНомер"; 0 when none lacks it.
     std::size_t FirstWithoutNumber() const { return firstWithoutNumber_; }
+    // Whether some element stands inside another: then one may stand inside
+    // a worker of the other, whose nodes must stay when it has been read.
+    bool HasNestedElements() const { return nested_; }
 
 private:
     std::unordered_map<std::string, std::vector<Element>> byNumber_;
     std::size_t firstWithoutNumber_ = 0;
+    bool nested_ = false;
 };
 
 // What the List file gives one registration number, read as into an
 // enterprise that has read nothing yet. Never throws: a failure is kept in it.
 // The workers of its named lists are taken out of the document as they are
-// read; the rest of the document stays as it was.
+// read, unless an element of the index stands inside another; the rest of
+// the document stays as it was.
 ListContent ReadListContent(XmlDocument& document, const std::string& file,
                             const std::string& regNum, int year, const ListFileIndex& index);
 

@@ -228,6 +228,14 @@ std::string XmlNode::Text() const {
     return std::string(trimmed);
 }
 
+bool XmlNode::HasAncestor(std::string_view name) const {
+    RequirePresent();
+    for (pugi::xml_node up = node_.parent(); up; up = up.parent()) {
+        if (IsElementNamed(up, name)) return true;
+    }
+    return false;
+}
+
 void XmlNode::RemoveFromDocument() const {
     RequirePresent();
     node_.parent().remove_child(node_);

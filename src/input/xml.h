@@ -70,9 +70,13 @@ public:
     // missing node.
     std::string Text() const;
 
+    // Whether an element of that name encloses this node.
+    bool HasAncestor(std::string_view name) const;
+
     // Takes the node, with all it holds, out of its document and frees their
-    // memory: for a document read once, part by part. Neither this handle nor
-    // any other to those nodes may be used afterwards.
+    // nodes (the document's text stays): for a document read once, part by
+    // part. This changes the document whatever the handle's constness; no
+    // handle to those nodes may be used afterwards.
     void RemoveFromDocument() const;
 
     pugi::xml_node Raw() const { return node_; }

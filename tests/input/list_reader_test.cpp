@@ -396,6 +396,37 @@ TEST_F(ListReaderTest, IndividualDataAreReadOnlyAfterTheList) {
     EXPECT_EQ(enterprises[1]->beneficiaries.size(), 1u);
 }
 
+// Workers' nodes are freed as they are read; an enterprise element may still
+// stand anywhere, even inside a worker of another, and is read after it. Its
+// workers are many, so that the nodes freed would span whole pages of memory.
+TEST_F(ListReaderTest, AnEnterpriseInsideAWorkerIsReadAfterThatWorker) {
+    auto workers = [](int first, int count) {
+        std::string list;
+        for (int n = first; n < first + count; ++n) {
+            std::string periods;
+            for (int day = 1; day <= 20; ++day) {
+                const std::string date = (day < 10 ? "0" : "") + std::to_string(day) + ".01.2010";
+                periods += El("ПериодРаботы", Attr("ДатаНач", date) + Attr("ДатаКон", date),
+                              El("ОснованиеЛьготы", {}, "27-1"));
+            }
+            list += El("Работник", Attr("СтраховойНомер", "100-000-" + std::to_string(n) + " 00"),
+                       periods);
+        }
+        return list;
+    };
+    const std::string inner =
+        EnterpriseElement(Subdivision(El("ПоименныйСписок", {}, workers(300, 200))));
+    const std::string outerWorker = El("Работник", Attr("СтраховойНомер", "100-000-001 00"), inner);
+    const Enterprise& enterprise =
+        ReadBody(Subdivision(El("ПоименныйСписок", {}, outerWorker + workers(500, 200))));
+
+    ASSERT_EQ(enterprise.beneficiaries.size(), 401u);
+    EXPECT_EQ(enterprise.beneficiaries[0]->insuranceNumber, "100-000-001 00");
+    EXPECT_EQ(enterprise.beneficiaries[1]->insuranceNumber, "100-000-500 00");
+    EXPECT_EQ(enterprise.beneficiaries[201]->insuranceNumber, "100-000-300 00");
+    EXPECT_EQ(enterprise.beneficiaries[400]->periods.size(), 20u);
+}
+
 // --- Failures ---------------------------------------------------------------
 
 TEST_F(ListReaderTest, FailuresNameTheFileTheItemAndTheValue) {
