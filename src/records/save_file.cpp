@@ -3,9 +3,11 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -36,12 +38,13 @@ std::atomic<void (*)()> beforeRenameHook{nullptr};
 
 // --- Temporary files an interrupt must remove -------------------------------
 //
-// A fixed table, so that a signal handler can walk it without taking a lock
-// or allocating: a slot is free (0), being filled (1) or names a file (2).
+// Tables of slots, so that a signal handler can walk them without taking a
+// lock or allocating: a slot is free (0), being filled (1) or names a file
+// (2). A run's protocols wait until all its reading is done, so any number
+// may be waiting: a table is chained to the last when all are taken, and
+// never freed, since a handler may be walking it.
 
-// Up to this many files may be waiting at once: a run's protocols wait until
-// all its reading is done.
-constexpr int kSlots = 256;
+constexpr std::size_t kSlots = 256;
 constexpr std::size_t kSlotPathSize = 4096;
 
 struct PendingSlot {
@@ -49,7 +52,24 @@ struct PendingSlot {
     std::array<char, kSlotPathSize> path{};
 };
 
-std::array<PendingSlot, kSlots> pending;
+struct PendingTable {
+    std::array<PendingSlot, kSlots> slots;
+    std::atomic<PendingTable*> next{nullptr};
+};
+
+PendingTable firstTable;
+
+// The table after `table`, chained now if there is none yet; null when no
+// memory is to be had.
+PendingTable* NextTable(PendingTable& table) {
+    PendingTable* next = table.next.load(std::memory_order_acquire);
+    if (next) return next;
+    auto* fresh = new (std::nothrow) PendingTable;
+    if (!fresh) return nullptr;
+    if (table.next.compare_exchange_strong(next, fresh, std::memory_order_acq_rel)) return fresh;
+    delete fresh;  // another thread chained one first
+    return next;
+}
 
 #ifdef _WIN32
 using NativeString = std::wstring;
@@ -57,25 +77,36 @@ using NativeString = std::wstring;
 using NativeString = std::string;
 #endif
 
+// The slot's number over all tables, or -1 when the file cannot be recorded.
 int RegisterPending(const NativeString& path) {
 #ifdef _WIN32
     (void)path;
     return -1;  // no signal of Windows interrupts a save between two calls
 #else
     if (path.size() >= kSlotPathSize) return -1;
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        int expected = 0;
-        if (!pending[i].state.compare_exchange_strong(expected, 1)) continue;
-        std::memcpy(pending[i].path.data(), path.c_str(), path.size() + 1);
-        pending[i].state.store(2, std::memory_order_release);
-        return static_cast<int>(i);
+    std::size_t first = 0;
+    for (PendingTable* table = &firstTable; table; table = NextTable(*table)) {
+        for (std::size_t i = 0; i < kSlots; ++i) {
+            PendingSlot& slot = table->slots[i];
+            int expected = 0;
+            if (!slot.state.compare_exchange_strong(expected, 1)) continue;
+            std::memcpy(slot.path.data(), path.c_str(), path.size() + 1);
+            slot.state.store(2, std::memory_order_release);
+            return static_cast<int>(first + i);
+        }
+        first += kSlots;
+        if (first > static_cast<std::size_t>(INT_MAX) - kSlots) return -1;
     }
     return -1;
 #endif
 }
 
-void UnregisterPending(int slot) {
-    if (slot >= 0) pending[static_cast<std::size_t>(slot)].state.store(0);
+void UnregisterPending(int number) {
+    if (number < 0) return;
+    auto index = static_cast<std::size_t>(number);
+    PendingTable* table = &firstTable;
+    for (; index >= kSlots; index -= kSlots) table = table->next.load(std::memory_order_acquire);
+    table->slots[index].state.store(0);
 }
 
 // A fresh name for each temporary file: a seed drawn once per process, mixed
@@ -113,8 +144,11 @@ void SetBeforeRenameHookForTesting(void (*hook)()) {
 
 void RemovePendingTemporaryFiles() noexcept {
 #ifndef _WIN32
-    for (PendingSlot& slot : pending) {
-        if (slot.state.load(std::memory_order_acquire) == 2) ::unlink(slot.path.data());
+    for (PendingTable* table = &firstTable; table;
+         table = table->next.load(std::memory_order_acquire)) {
+        for (PendingSlot& slot : table->slots) {
+            if (slot.state.load(std::memory_order_acquire) == 2) ::unlink(slot.path.data());
+        }
     }
 #endif
 }

@@ -204,8 +204,7 @@ void RunEnterprises(const RunRequest& request, const ProgressCallback& progress,
     for (const EnterpriseOutcome& outcome : outcomes) {
         if (outcome.readFailure) std::rethrow_exception(outcome.readFailure);
     }
-    // Protocols are committed in groups, the disk waited for once per group;
-    // a group stays within what an interrupt can clean up.
+    // Protocols are committed in groups, the disk waited for once per group.
     constexpr std::size_t kGroup = 128;
     SaveFileBatch batch;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {

@@ -203,10 +203,11 @@ TEST(SaveFile, FilesNamedWhenCommittedWaitClosedAndCommitLikeAnySave) {
     ASSERT_EQ(stat((dir.Path() / "kept.html").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
 
+    // More than one table of waiting files holds.
     const int interrupted = InChild([&] {
         InstallInterruptCleanup();
         std::vector<std::unique_ptr<SaveFile>> waiting;
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 600; ++i) {
             waiting.push_back(
                 std::make_unique<SaveFile>(TemporaryIn{dir.Path()}, "Файл протокола"));
             waiting.back()->Close();
