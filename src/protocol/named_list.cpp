@@ -175,9 +175,9 @@ void WriteBoundaryMismatches(ProtocolText& out, Numbering& numbering,
 }
 
 // A rate share of 0 means none was given: the cell stays empty.
-void WriteRateCell(ProtocolText& out, double stavka) {
-    if (stavka != 0) {
-        out.Raw("<td>").Float(stavka).Raw("</td>").End();
+void WriteRateCell(ProtocolText& out, double rate) {
+    if (rate != 0) {
+        out.Raw("<td>").Float(rate).Raw("</td>").End();
     } else {
         out.Line("<td></td>");
     }

@@ -95,15 +95,15 @@ void CheckDayCounts(ReconciliationResult& result, Enterprise& enterprise) {
         const double sum = RoundTo15Digits(total.Sum);
         const double allowed = RoundTo15Digits(position.staffingDays);
         if (!(sum > allowed)) continue;
-        DayCountError rez;
-        rez.basis = position.basis;
-        rez.positionCode = position.positionCode;
-        rez.staffingDays = position.staffingDays;
-        rez.individualDays = total.Sum;
-        rez.difference = sum - allowed;
-        rez.staffCount = position.staffCount;
-        rez.insuredCount = total.Persons;
-        result.dayCountErrors.push_back(std::move(rez));
+        DayCountError finding;
+        finding.basis = position.basis;
+        finding.positionCode = position.positionCode;
+        finding.staffingDays = position.staffingDays;
+        finding.individualDays = total.Sum;
+        finding.difference = sum - allowed;
+        finding.staffCount = position.staffCount;
+        finding.insuredCount = total.Persons;
+        result.dayCountErrors.push_back(std::move(finding));
     }
 }
 

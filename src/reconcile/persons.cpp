@@ -10,10 +10,10 @@ namespace veltran {
 namespace {
 
 UnmatchedPerson PersonWithPeriods(const Person& person) {
-    UnmatchedPerson rez = MakeUnmatchedPerson(person);
-    rez.periods.reserve(person.periods.size());
-    for (const auto& period : person.periods) rez.periods.push_back(period.get());
-    return rez;
+    UnmatchedPerson finding = MakeUnmatchedPerson(person);
+    finding.periods.reserve(person.periods.size());
+    for (const auto& period : person.periods) finding.periods.push_back(period.get());
+    return finding;
 }
 
 // Whether surname, first name and patronymic joined are the same text on

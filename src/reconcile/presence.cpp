@@ -18,14 +18,14 @@ bool SameRecord(const MissingPosition& a, const MissingPosition& b) {
            a.basis == b.basis && a.positionCode == b.positionCode;
 }
 
-std::size_t HashRecord(const MissingPosition& rez) {
+std::size_t HashRecord(const MissingPosition& finding) {
     const std::hash<std::string> hash;
-    std::size_t seed = std::hash<std::int32_t>{}(rez.numberInPack);
-    seed = HashCombine(seed, hash(rez.packLabel));
-    seed = HashCombine(seed, hash(rez.insuranceNumber));
-    seed = HashCombine(seed, hash(rez.shortName));
-    seed = HashCombine(seed, hash(rez.basis));
-    return HashCombine(seed, hash(rez.positionCode));
+    std::size_t seed = std::hash<std::int32_t>{}(finding.numberInPack);
+    seed = HashCombine(seed, hash(finding.packLabel));
+    seed = HashCombine(seed, hash(finding.insuranceNumber));
+    seed = HashCombine(seed, hash(finding.shortName));
+    seed = HashCombine(seed, hash(finding.basis));
+    return HashCombine(seed, hash(finding.positionCode));
 }
 
 }  // namespace
@@ -53,14 +53,14 @@ void CheckPositionPresence(ReconciliationResult& result, const Enterprise& enter
                 shortName = ShortName(*person);
                 shortNameMade = true;
             }
-            MissingPosition rez;
-            rez.packLabel = person->packLabel;
-            rez.numberInPack = person->numberInPack;
-            rez.insuranceNumber = person->insuranceNumber;
-            rez.shortName = shortName;
-            rez.basis = period->basis;
-            rez.positionCode = period->positionCode;
-            missing.push_back(std::move(rez));
+            MissingPosition finding;
+            finding.packLabel = person->packLabel;
+            finding.numberInPack = person->numberInPack;
+            finding.insuranceNumber = person->insuranceNumber;
+            finding.shortName = shortName;
+            finding.basis = period->basis;
+            finding.positionCode = period->positionCode;
+            missing.push_back(std::move(finding));
             if (!seen.insert(missing.size() - 1).second) missing.pop_back();
         }
     }

@@ -4,111 +4,109 @@
 
 namespace veltran {
 
+namespace {
+
+// The columns that name the person a finding is about.
+template <class Finding>
+void NamePerson(Finding& finding, const Person& person) {
+    finding.packLabel = person.packLabel;
+    finding.insuranceNumber = person.insuranceNumber;
+    finding.numberInPack = person.numberInPack;
+    finding.shortName = ShortName(person);
+}
+
+}  // namespace
+
 NameMismatch MakeNameMismatch(const Person& insured, const Person& beneficiary) {
-    NameMismatch rez;
-    rez.packLabel = insured.packLabel;
-    rez.insuranceNumber = insured.insuranceNumber;
-    rez.numberInPack = insured.numberInPack;
-    rez.individualSurname = insured.surname;
-    rez.individualFirstName = insured.firstName;
-    rez.individualPatronymic = insured.patronymic;
-    rez.listSurname = beneficiary.surname;
-    rez.listFirstName = beneficiary.firstName;
-    rez.listPatronymic = beneficiary.patronymic;
-    return rez;
+    NameMismatch finding;
+    finding.packLabel = insured.packLabel;
+    finding.insuranceNumber = insured.insuranceNumber;
+    finding.numberInPack = insured.numberInPack;
+    finding.individualSurname = insured.surname;
+    finding.individualFirstName = insured.firstName;
+    finding.individualPatronymic = insured.patronymic;
+    finding.listSurname = beneficiary.surname;
+    finding.listFirstName = beneficiary.firstName;
+    finding.listPatronymic = beneficiary.patronymic;
+    return finding;
 }
 
 UnmatchedPerson MakeUnmatchedPerson(const Person& person) {
-    UnmatchedPerson rez;
-    rez.packLabel = person.packLabel;
-    rez.shortName = ShortName(person);
-    rez.numberInPack = person.numberInPack;
-    rez.insuranceNumber = person.insuranceNumber;
-    return rez;
+    UnmatchedPerson finding;
+    NamePerson(finding, person);
+    return finding;
 }
 
 BasisCodeMismatch MakeBasisCodeMismatch(const Person& insured, const WorkPeriod& insuredPeriod,
                                         const WorkPeriod& listPeriod) {
-    BasisCodeMismatch rez;
-    rez.packLabel = insured.packLabel;
-    rez.insuranceNumber = insured.insuranceNumber;
-    rez.numberInPack = insured.numberInPack;
-    rez.shortName = ShortName(insured);
-    rez.individualBasis = insuredPeriod.basis;
-    rez.individualPositionCode = insuredPeriod.positionCode;
-    rez.listBasis = listPeriod.basis;
-    rez.listPositionCode = listPeriod.positionCode;
+    BasisCodeMismatch finding;
+    NamePerson(finding, insured);
+    finding.individualBasis = insuredPeriod.basis;
+    finding.individualPositionCode = insuredPeriod.positionCode;
+    finding.listBasis = listPeriod.basis;
+    finding.listPositionCode = listPeriod.positionCode;
     // Both periods have the same dates when this record is made.
-    rez.start = insuredPeriod.start;
-    rez.end = insuredPeriod.end;
-    return rez;
+    finding.start = insuredPeriod.start;
+    finding.end = insuredPeriod.end;
+    return finding;
 }
 
 RateFinding MakeRateFinding(const Person& insured, const WorkPeriod& insuredPeriod,
                             const WorkPeriod& listPeriod) {
-    RateFinding rez;
-    rez.packLabel = insured.packLabel;
-    rez.shortName = ShortName(insured);
-    rez.numberInPack = insured.numberInPack;
-    rez.individualRate = FormatFloat(insuredPeriod.rate);
-    rez.insuranceNumber = insured.insuranceNumber;
-    rez.listRate = FormatFloat(listPeriod.rate);
-    return rez;
+    RateFinding finding;
+    NamePerson(finding, insured);
+    finding.individualRate = FormatFloat(insuredPeriod.rate);
+    finding.listRate = FormatFloat(listPeriod.rate);
+    return finding;
 }
 
 BoundaryMismatch MakeBoundaryMismatch(const Person& insured, const WorkPeriod& insuredEntry,
                                       const WorkPeriod& listEntry) {
-    BoundaryMismatch rez;
-    rez.packLabel = insured.packLabel;
-    rez.shortName = ShortName(insured);
-    rez.numberInPack = insured.numberInPack;
-    rez.individualStart = FormatDate(insuredEntry.start);
-    rez.insuranceNumber = insured.insuranceNumber;
-    rez.listEnd = FormatDate(listEntry.end);
-    rez.individualEnd = FormatDate(insuredEntry.end);
-    rez.listStart = FormatDate(listEntry.start);
-    rez.basis = insuredEntry.basis;
-    rez.positionCode = insuredEntry.positionCode;
-    return rez;
+    BoundaryMismatch finding;
+    NamePerson(finding, insured);
+    finding.individualStart = FormatDate(insuredEntry.start);
+    finding.listEnd = FormatDate(listEntry.end);
+    finding.individualEnd = FormatDate(insuredEntry.end);
+    finding.listStart = FormatDate(listEntry.start);
+    finding.basis = insuredEntry.basis;
+    finding.positionCode = insuredEntry.positionCode;
+    return finding;
 }
 
 UnmatchedPeriod MakeUnmatchedPeriod(const Person& person, const WorkPeriod& period) {
-    UnmatchedPeriod rez;
-    rez.packLabel = person.packLabel;
-    rez.shortName = ShortName(person);
-    rez.numberInPack = person.numberInPack;
-    rez.start = FormatDate(period.start);
-    rez.insuranceNumber = person.insuranceNumber;
-    rez.end = FormatDate(period.end);
-    rez.basis = period.basis;
-    rez.positionCode = period.positionCode;
-    rez.rate = period.rate;
-    rez.workedMonths = std::to_string(period.workedMonths);
-    rez.workedDays = std::to_string(period.workedDays);
-    return rez;
+    UnmatchedPeriod finding;
+    NamePerson(finding, person);
+    finding.start = FormatDate(period.start);
+    finding.end = FormatDate(period.end);
+    finding.basis = period.basis;
+    finding.positionCode = period.positionCode;
+    finding.rate = period.rate;
+    finding.workedMonths = std::to_string(period.workedMonths);
+    finding.workedDays = std::to_string(period.workedDays);
+    return finding;
 }
 
 WorkedTimeMismatch MakeWorkedTimeMismatch(const Person& insured, const WorkPeriod& insuredPeriod,
                                           const WorkPeriod& listPeriod) {
-    WorkedTimeMismatch rez;
-    rez.insuranceNumber = insured.insuranceNumber;
-    rez.shortName = ShortName(insured);
-    rez.basis = insuredPeriod.basis;
-    rez.positionCode = insuredPeriod.positionCode;
-    rez.listWorked = WorkedTimeText(listPeriod);
-    rez.individualWorked = WorkedTimeText(insuredPeriod);
-    return rez;
+    WorkedTimeMismatch finding;
+    finding.insuranceNumber = insured.insuranceNumber;
+    finding.shortName = ShortName(insured);
+    finding.basis = insuredPeriod.basis;
+    finding.positionCode = insuredPeriod.positionCode;
+    finding.listWorked = WorkedTimeText(listPeriod);
+    finding.individualWorked = WorkedTimeText(insuredPeriod);
+    return finding;
 }
 
 WorkedTimeMissing MakeWorkedTimeMissing(const Person& insured, const WorkPeriod& period) {
-    WorkedTimeMissing rez;
-    rez.insuranceNumber = insured.insuranceNumber;
-    rez.shortName = ShortName(insured);
-    rez.basis = period.basis;
-    rez.positionCode = period.positionCode;
-    rez.worked = WorkedTimeText(period);
-    rez.period = FormatDate(period.start) + "-" + FormatDate(period.end);
-    return rez;
+    WorkedTimeMissing finding;
+    finding.insuranceNumber = insured.insuranceNumber;
+    finding.shortName = ShortName(insured);
+    finding.basis = period.basis;
+    finding.positionCode = period.positionCode;
+    finding.worked = WorkedTimeText(period);
+    finding.period = FormatDate(period.start) + "-" + FormatDate(period.end);
+    return finding;
 }
 
 std::string WorkedTimeText(const WorkPeriod& period) {

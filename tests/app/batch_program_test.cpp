@@ -17,11 +17,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
+fs::path CopyProgram(const fs::path& bin) {
+    const fs::path exe = bin / "veltran";
+    fs::copy_file(VELTRAN_GUI_PATH, exe);
+    return exe;
+}
+
 struct BatchDirs {
     TempDir root;
     fs::path list = root.Sub("list");
     fs::path is = root.Sub("is");
     fs::path protocols = root.Sub("protocols");
+    // A copy of the window program, beside which its configuration file goes.
+    fs::path bin = root.Sub("bin");
+    fs::path exe = CopyProgram(bin);
+
+    // A configuration file naming these directories (or other protocols),
+    // with more lines of the [Veltran] section after the year.
+    std::string ConfigText(const std::string& protocolDir, const std::string& veltran) const {
+        return "[Directories]\nPerech=" + list.string() + "\nIS=" + is.string() +
+               "\nProtokol=" + protocolDir + "\n[Veltran]\n" + veltran;
+    }
+    std::string ConfigText(const std::string& veltran = "Year=2010\n") const {
+        return ConfigText(protocols.string(), veltran);
+    }
 };
 
 // The window program started with "/bpi" from a copy beside its own
@@ -44,18 +63,13 @@ ProgramRun RunProgram(const fs::path& exe, const std::string& arg,
 
 TEST(BatchProgram, RunsWithTheConfigurationBesideIt) {
     BatchDirs d;
-    const fs::path bin = d.root.Sub("bin");
-    const fs::path exe = bin / "veltran";
-    fs::copy_file(VELTRAN_GUI_PATH, exe);
     WriteFile(d.is / "a.xml", OnePersonIsFile("087-001-000001", 2010, "ИСХОДНАЯ"));
     WriteFile(d.is / "b.xml", OnePersonIsFile("087-004-000004", 2010, "ИСХОДНАЯ"));
 
     // A missing protocol directory: the message, nothing written, status 0.
     const std::string missing = (d.root.Path() / "no-protocols").string();
-    WriteFile(bin / "VeltranConfig.ini", "[Directories]\nPerech=" + d.list.string() +
-                                             "\nIS=" + d.is.string() + "\nProtokol=" + missing +
-                                             "\n[Veltran]\nYear=2010\n");
-    ProgramRun run = RunProgram(exe, "/bpi");
+    WriteFile(d.bin / "VeltranConfig.ini", d.ConfigText(missing, "Year=2010\n"));
+    ProgramRun run = RunProgram(d.exe, "/bpi");
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.err.find("В конфигурационном файле задан неверный путь для сохранения "
                            "протокола сверки! " +
@@ -64,15 +78,13 @@ TEST(BatchProgram, RunsWithTheConfigurationBesideIt) {
         << run.err;
     EXPECT_FALSE(fs::exists(missing));
 
-    WriteFile(bin / "VeltranConfig.ini",
-              "[Directories]\nPerech=" + d.list.string() + "\nIS=" + d.is.string() +
-                  "\nProtokol=" + d.protocols.string() + "\n[Veltran]\nYear=2010\nPeriods=fact\n");
-    run = RunProgram(exe, "/bpi");
+    WriteFile(d.bin / "VeltranConfig.ini", d.ConfigText("Year=2010\nPeriods=fact\n"));
+    run = RunProgram(d.exe, "/bpi");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::is_regular_file(d.protocols / ProtocolFileName(2010, "087-001-000001")));
     EXPECT_TRUE(fs::is_regular_file(d.protocols / ProtocolFileName(2010, "087-004-000004")));
     // The batch run never writes the configuration.
-    EXPECT_EQ(ReadFile(bin / "VeltranConfig.ini").find("KORR"), std::string::npos);
+    EXPECT_EQ(ReadFile(d.bin / "VeltranConfig.ini").find("KORR"), std::string::npos);
 }
 
 // Without a copy beside it the program reads the user's own file, the one
@@ -80,19 +92,16 @@ TEST(BatchProgram, RunsWithTheConfigurationBesideIt) {
 // with the defaults.
 TEST(BatchProgram, UsersFileElseTheDefaults) {
     BatchDirs d;
-    const fs::path bin = d.root.Sub("bin");
-    const fs::path exe = bin / "veltran";
-    fs::copy_file(VELTRAN_GUI_PATH, exe);
     const fs::path home = d.root.Sub("home");
     const std::string environment =
         "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME "
         "QT_QPA_PLATFORM=offscreen HOME='" +
         home.string() + "'";
 
-    ProgramRun run = RunProgram(exe, "/bpi", environment);
+    ProgramRun run = RunProgram(d.exe, "/bpi", environment);
     EXPECT_EQ(run.status, 0) << run.err;
     const fs::path userFile = home / ".config" / "veltran" / "VeltranConfig.ini";
-    for (const std::string& part : {(bin / "VeltranConfig.ini").string(), userFile.string(),
+    for (const std::string& part : {(d.bin / "VeltranConfig.ini").string(), userFile.string(),
                                     std::string("значения по умолчанию")}) {
         EXPECT_NE(run.err.find(part), std::string::npos) << part << " in " << run.err;
     }
@@ -100,9 +109,8 @@ TEST(BatchProgram, UsersFileElseTheDefaults) {
 
     WriteFile(d.is / "a.xml", OnePersonIsFile("087-001-000001", 2010, "ИСХОДНАЯ"));
     fs::create_directories(userFile.parent_path());
-    WriteFile(userFile, "[Directories]\nPerech=" + d.list.string() + "\nIS=" + d.is.string() +
-                            "\nProtokol=" + d.protocols.string() + "\n[Veltran]\nYear=2010\n");
-    run = RunProgram(exe, "/bpi", environment);
+    WriteFile(userFile, d.ConfigText());
+    run = RunProgram(d.exe, "/bpi", environment);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err.find("значения по умолчанию"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::is_regular_file(d.protocols / ProtocolFileName(2010, "087-001-000001")));
@@ -110,42 +118,30 @@ TEST(BatchProgram, UsersFileElseTheDefaults) {
 
 TEST(BatchProgram, AStaleDisplayDoesNotStopTheBatch) {
     BatchDirs d;
-    const fs::path bin = d.root.Sub("bin");
-    const fs::path exe = bin / "veltran";
-    fs::copy_file(VELTRAN_GUI_PATH, exe);
     // A display nobody answers on: the batch needs none, and its one message
     // still reaches stderr.
     const std::string stale = "env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:97";
     const std::string missing = (d.root.Path() / "no-protocols").string();
-    WriteFile(bin / "VeltranConfig.ini", "[Directories]\nPerech=" + d.list.string() +
-                                             "\nIS=" + d.is.string() + "\nProtokol=" + missing +
-                                             "\n[Veltran]\nYear=2010\n");
-    ProgramRun run = RunProgram(exe, "/bpi", stale);
+    WriteFile(d.bin / "VeltranConfig.ini", d.ConfigText(missing, "Year=2010\n"));
+    ProgramRun run = RunProgram(d.exe, "/bpi", stale);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find(missing + " -такого каталога не существует!"), std::string::npos)
         << run.err;
 
     WriteFile(d.is / "a.xml", OnePersonIsFile("087-001-000001", 2010, "ИСХОДНАЯ"));
-    WriteFile(bin / "VeltranConfig.ini",
-              "[Directories]\nPerech=" + d.list.string() + "\nIS=" + d.is.string() +
-                  "\nProtokol=" + d.protocols.string() + "\n[Veltran]\nYear=2010\n");
-    run = RunProgram(exe, "/bpi", stale);
+    WriteFile(d.bin / "VeltranConfig.ini", d.ConfigText());
+    run = RunProgram(d.exe, "/bpi", stale);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::is_regular_file(d.protocols / ProtocolFileName(2010, "087-001-000001")));
 }
 
 TEST(BatchProgram, AYearOutsideTheYearsEndsWithAMessageNamingIt) {
     BatchDirs d;
-    const fs::path bin = d.root.Sub("bin");
-    const fs::path exe = bin / "veltran";
-    fs::copy_file(VELTRAN_GUI_PATH, exe);
     WriteFile(d.is / "a.xml", OnePersonIsFile("087-001-000001", 2010, "ИСХОДНАЯ"));
-    WriteFile(bin / "VeltranConfig.ini",
-              "[Directories]\nPerech=" + d.list.string() + "\nIS=" + d.is.string() +
-                  "\nProtokol=" + d.protocols.string() + "\n[Veltran]\nYear=2147483647\n");
-    const ProgramRun run = RunProgram(exe, "/bpi");
+    WriteFile(d.bin / "VeltranConfig.ini", d.ConfigText("Year=2147483647\n"));
+    const ProgramRun run = RunProgram(d.exe, "/bpi");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find((bin / "VeltranConfig.ini").string() + ": [Veltran] Year=2147483647"),
+    EXPECT_NE(run.err.find((d.bin / "VeltranConfig.ini").string() + ": [Veltran] Year=2147483647"),
               std::string::npos)
         << run.err;
     EXPECT_TRUE(fs::is_empty(d.protocols));
@@ -153,15 +149,10 @@ TEST(BatchProgram, AYearOutsideTheYearsEndsWithAMessageNamingIt) {
 
 TEST(BatchProgram, InputFilesPassedOverAreNamedOnStderr) {
     BatchDirs d;
-    const fs::path bin = d.root.Sub("bin");
-    const fs::path exe = bin / "veltran";
-    fs::copy_file(VELTRAN_GUI_PATH, exe);
     WriteFile(d.is / "a.xml", OnePersonIsFile("087-001-000001", 2010, "ИСХОДНАЯ"));
     WriteFile(d.is / "b.xml", "<ФайлПФР><ПачкаСЗВ4>");
-    WriteFile(bin / "VeltranConfig.ini",
-              "[Directories]\nPerech=" + d.list.string() + "\nIS=" + d.is.string() +
-                  "\nProtokol=" + d.protocols.string() + "\n[Veltran]\nYear=2010\n");
-    const ProgramRun run = RunProgram(exe, "/bpi");
+    WriteFile(d.bin / "VeltranConfig.ini", d.ConfigText());
+    const ProgramRun run = RunProgram(d.exe, "/bpi");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("пропущен файл " + (d.is / "b.xml").string() + ": "), std::string::npos)
         << run.err;
@@ -169,15 +160,10 @@ TEST(BatchProgram, InputFilesPassedOverAreNamedOnStderr) {
 
 TEST(BatchProgram, FailedRunEndsWithItsMessage) {
     BatchDirs d;
-    const fs::path bin = d.root.Sub("bin");
-    const fs::path exe = bin / "veltran";
-    fs::copy_file(VELTRAN_GUI_PATH, exe);
     // The no-files page cannot be written where a directory takes its name.
     fs::create_directory(d.protocols / "VELTRAN-2010-REGNO-.html");
-    WriteFile(bin / "VeltranConfig.ini",
-              "[Directories]\nPerech=" + d.list.string() + "\nIS=" + d.is.string() +
-                  "\nProtokol=" + d.protocols.string() + "\n[Veltran]\nYear=2010\n");
-    const ProgramRun run = RunProgram(exe, "/bpi");
+    WriteFile(d.bin / "VeltranConfig.ini", d.ConfigText());
+    const ProgramRun run = RunProgram(d.exe, "/bpi");
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.err.find("VELTRAN-2010-REGNO-.html"), std::string::npos) << run.err;
 }

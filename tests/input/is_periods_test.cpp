@@ -88,7 +88,7 @@ ReadResult ReadRecord(const std::string& xml) {
 struct Expected {
     std::string basis;
     std::string positionCode;
-    double stavka;
+    double rate;
     double kolDay;
 };
 
@@ -99,7 +99,7 @@ void ExpectPeriods(const Person& person, const std::vector<Expected>& expected) 
         const WorkPeriod& p = *person.periods[i];
         EXPECT_EQ(p.basis, expected[i].basis);
         EXPECT_EQ(p.positionCode, expected[i].positionCode);
-        EXPECT_DOUBLE_EQ(p.rate, expected[i].stavka);
+        EXPECT_DOUBLE_EQ(p.rate, expected[i].rate);
         EXPECT_DOUBLE_EQ(p.weightedDays, expected[i].kolDay);
     }
 }

@@ -43,8 +43,8 @@ const std::string kPdrkPeriods =
 // One "ИС_СЗВ-4-1"; an absent optional leaves its element out.
 struct Rec {
     std::optional<std::string> year = "2010";
-    std::optional<std::string> nomer = "1";
-    std::optional<std::string> snils = "123-456-789-01";
+    std::optional<std::string> numberInPack = "1";
+    std::optional<std::string> insuranceNumber = "123-456-789-01";
     bool shortName = true;
     std::optional<std::string> surname = "Иванов";
     std::optional<std::string> firstName = "Иван";
@@ -55,8 +55,8 @@ struct Rec {
 std::string RecordXml(const Rec& r) {
     std::string shortName =
         Opt("Фамилия", r.surname) + Opt("Имя", r.firstName) + Opt("Отчество", r.patronymic);
-    return Tag("ИС_СЗВ-4-1", Opt("РасчетныйПериод", r.year) + Opt("НомерВпачке", r.nomer) +
-                                 Opt("СтраховойНомер", r.snils) +
+    return Tag("ИС_СЗВ-4-1", Opt("РасчетныйПериод", r.year) + Opt("НомерВпачке", r.numberInPack) +
+                                 Opt("СтраховойНомер", r.insuranceNumber) +
                                  (r.shortName ? Tag("ФИО", shortName) : std::string()) + r.periods);
 }
 
@@ -120,8 +120,8 @@ TEST(IsPersons, PackLabel) {
 
 TEST(IsPersons, PersonFields) {
     Rec r;
-    r.nomer = "42";
-    r.snils = "123-456-789-01";
+    r.numberInPack = "42";
+    r.insuranceNumber = "123-456-789-01";
     r.surname = "Ёлкина";
     r.firstName = "мария";
     r.patronymic = std::nullopt;
@@ -141,7 +141,7 @@ TEST(IsPersons, PersonFields) {
 
 TEST(IsPersons, TwelfthCharacterIsACodePoint) {
     Rec r;
-    r.snils = "АБВГДЕЖЗИКЛМН";
+    r.insuranceNumber = "АБВГДЕЖЗИКЛМН";
     EnterpriseFiles e({FileXml(kPack15, {r})});
     ReadIndividualData(e.enterprise, 2010);
     ASSERT_EQ(e.enterprise.insuredPersons.size(), 1u);
@@ -149,18 +149,18 @@ TEST(IsPersons, TwelfthCharacterIsACodePoint) {
 }
 
 TEST(IsPersons, OnlyRecordsOfTheYearAreTaken) {
-    auto rec = [](std::optional<std::string> year, std::string nomer) {
+    auto rec = [](std::optional<std::string> year, std::string numberInPack) {
         Rec r;
         r.year = std::move(year);
-        r.nomer = nomer;
-        r.snils = "000-000-000-" + nomer;
+        r.numberInPack = numberInPack;
+        r.insuranceNumber = "000-000-000-" + numberInPack;
         return r;
     };
     // Another year, empty, not a number, absent: skipped silently, even where
     // the record could not be read at all.
     Rec unreadable;
     unreadable.year = "2009";
-    unreadable.nomer = "x";
+    unreadable.numberInPack = "x";
     unreadable.shortName = false;
     std::string nested = Tag("Вложение", RecordXml(rec("2010", "15")));
     EnterpriseFiles e({FileXml(kPack15, {rec("2009", "11"), rec("", "12"), rec("2010г", "13"),
@@ -177,17 +177,17 @@ TEST(IsPersons, OnlyRecordsOfTheYearAreTaken) {
 
 TEST(IsPersons, RepeatedInsuranceNumbers) {
     Rec first;
-    first.nomer = "1";
-    first.snils = "111-222-333 44";
+    first.numberInPack = "1";
+    first.insuranceNumber = "111-222-333 44";
     Rec second;
-    second.nomer = "не число";  // a repeated record's number is not converted
-    second.snils = "111-222-333-44";
+    second.numberInPack = "не число";  // a repeated record's number is not converted
+    second.insuranceNumber = "111-222-333-44";
     second.surname = "ПеТров";
     second.firstName = "пётр";
     second.patronymic = std::nullopt;
     Rec third;
-    third.nomer = "9";
-    third.snils = "111-222-333_44";
+    third.numberInPack = "9";
+    third.insuranceNumber = "111-222-333_44";
     third.surname = "Сидоров";
     third.firstName = "Сидор";
     third.patronymic = "Сидорович";
@@ -220,19 +220,19 @@ TEST(IsPersons, RepeatedInsuranceNumbers) {
 
 TEST(IsPersons, PersonWithoutPeriodsDoesNotTakeTheNumber) {
     Rec empty;
-    empty.nomer = "1";
+    empty.numberInPack = "1";
     empty.periods = Tag("ВсеПериодыРаботы", "");
     Rec noCodes;
-    noCodes.nomer = "2";
+    noCodes.numberInPack = "2";
     noCodes.periods =
         Tag("ВсеПериодыРаботы",
             Tag("ПериодРаботы", Tag("ОсновнаяСтрока", Tag("ДатаНачалаПериода", "01.01.2010") +
                                                           Tag("ДатаКонцаПериода", "31.01.2010"))));
     Rec taken;
-    taken.nomer = "3";
+    taken.numberInPack = "3";
     Rec other;
-    other.nomer = "4";
-    other.snils = "999-999-999 99";
+    other.numberInPack = "4";
+    other.insuranceNumber = "999-999-999 99";
     EnterpriseFiles e({FileXml(kPack15, {empty, noCodes}), FileXml(kPack15, {other, taken})});
     ReadIndividualData(e.enterprise, 2010);
 
@@ -263,9 +263,9 @@ TEST(IsPersons, ManyPersonsOverManyFiles) {
             for (int i = 0; i < kPerFile; ++i) {
                 int n = f * kPerFile + i;
                 Rec r;
-                r.nomer = std::to_string(half * 10000 + n);
+                r.numberInPack = std::to_string(half * 10000 + n);
                 std::string digits = std::to_string(100000 + n);
-                r.snils = "000-" + digits.substr(0, 3) + "-" + digits.substr(3) + "-00";
+                r.insuranceNumber = "000-" + digits.substr(0, 3) + "-" + digits.substr(3) + "-00";
                 records.push_back(r);
             }
             files.push_back(FileXml(kPack15, records));
@@ -289,14 +289,14 @@ TEST(IsPersons, ManyPersonsOverManyFiles) {
 
 TEST(IsPersons, ShortNamesOfTheDiagnostics) {
     Rec withPatronymic;
-    withPatronymic.nomer = "1";
+    withPatronymic.numberInPack = "1";
     withPatronymic.surname = "Иванов";
     withPatronymic.firstName = "иван";
     withPatronymic.patronymic = "ильич";
     withPatronymic.periods = kPdrkPeriods;
     Rec without;
-    without.nomer = "2";
-    without.snils = "222-222-222 22";
+    without.numberInPack = "2";
+    without.insuranceNumber = "222-222-222 22";
     without.surname = "Ли";
     without.firstName = "Юн";
     without.patronymic = std::nullopt;
@@ -317,7 +317,7 @@ TEST(IsPersons, ShortNamesOfTheDiagnostics) {
 TEST(IsPersons, DiagnosticsOfARepeatedRecordAreNotRead) {
     Rec first;
     Rec repeated;
-    repeated.nomer = "2";
+    repeated.numberInPack = "2";
     repeated.periods = kPdrkPeriods;
     EnterpriseFiles e({FileXml(kPack15, {first, repeated})});
     ReadIndividualData(e.enterprise, 2010);
@@ -335,7 +335,7 @@ TEST(IsPersons, FailuresNameFileRecordElementAndValue) {
     };
     auto with = [](auto change) {
         Rec r;
-        r.nomer = "7";
+        r.numberInPack = "7";
         change(r);
         return r;
     };
@@ -348,14 +348,16 @@ TEST(IsPersons, FailuresNameFileRecordElementAndValue) {
     };
     const std::vector<Case> cases = {
         {"number not an integer",
-         with([](Rec& r) { r.nomer = "12a"; }),
+         with([](Rec& r) { r.numberInPack = "12a"; }),
          {"№2", "«НомерВпачке»", "\"12a\""}},
-        {"number missing", with([](Rec& r) { r.nomer = std::nullopt; }), {"№2", "«НомерВпачке»"}},
+        {"number missing",
+         with([](Rec& r) { r.numberInPack = std::nullopt; }),
+         {"№2", "«НомерВпачке»"}},
         {"insurance number missing",
-         with([](Rec& r) { r.snils = std::nullopt; }),
+         with([](Rec& r) { r.insuranceNumber = std::nullopt; }),
          {"№2", "НомерВпачке 7", "«СтраховойНомер»"}},
         {"insurance number too short",
-         with([](Rec& r) { r.snils = "123-456-789"; }),
+         with([](Rec& r) { r.insuranceNumber = "123-456-789"; }),
          {"НомерВпачке 7", "«СтраховойНомер»", "\"123-456-789\""}},
         {"name missing", with([](Rec& r) { r.shortName = false; }), {"НомерВпачке 7", "ФИО"}},
         {"surname missing",

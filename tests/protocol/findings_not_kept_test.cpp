@@ -48,14 +48,14 @@ Enterprise RandomEnterprise(unsigned seed) {
         return list;
     };
     for (int person = 0; person < 6; ++person) {
-        PersonSpec spec;
-        spec.insuranceNumber = "001-001-001 0" + std::to_string(person);
-        spec.packLabel = "PACK";
-        spec.numberInPack = person + 1;
-        spec.periods = periods(5 + static_cast<int>(random() % 30));
-        AddPerson(enterprise.insuredPersons, spec);
-        spec.periods = periods(5 + static_cast<int>(random() % 30));
-        AddPerson(enterprise.beneficiaries, spec);
+        PersonSpec fields;
+        fields.insuranceNumber = "001-001-001 0" + std::to_string(person);
+        fields.packLabel = "PACK";
+        fields.numberInPack = person + 1;
+        fields.periods = periods(5 + static_cast<int>(random() % 30));
+        AddPerson(enterprise.insuredPersons, fields);
+        fields.periods = periods(5 + static_cast<int>(random() % 30));
+        AddPerson(enterprise.beneficiaries, fields);
     }
     test::BuildAllPeriodsByCode(enterprise);
     return enterprise;

@@ -59,13 +59,13 @@ Lines Outline(const Lines& lines) {
     return outline;
 }
 
-std::unique_ptr<WorkPeriod> Period(int m1, int d1, int m2, int d2, std::string osn,
-                                   std::string poz) {
+std::unique_ptr<WorkPeriod> Period(int m1, int d1, int m2, int d2, std::string basis,
+                                   std::string code) {
     auto p = std::make_unique<WorkPeriod>();
     p->start = MakeDate(2010, m1, d1);
     p->end = MakeDate(2010, m2, d2);
-    p->basis = std::move(osn);
-    p->positionCode = std::move(poz);
+    p->basis = std::move(basis);
+    p->positionCode = std::move(code);
     return p;
 }
 
@@ -159,10 +159,10 @@ Lines SpannedCells(int span, std::initializer_list<std::string> values) {
     return cells;
 }
 
-Lines PeriodCells(const std::string& beg, const std::string& end, const std::string& osn,
-                  const std::string& poz) {
-    return {"<td>" + beg + "</td>", "<td>" + end + "</td>", "<td>" + osn + "</td>",
-            "<td>" + poz + "</td>"};
+Lines PeriodCells(const std::string& start, const std::string& end, const std::string& basis,
+                  const std::string& code) {
+    return {"<td>" + start + "</td>", "<td>" + end + "</td>", "<td>" + basis + "</td>",
+            "<td>" + code + "</td>"};
 }
 
 TEST(PersonTables, PersonCellsSpanTheirPeriodsAndAtLeastOneRow) {

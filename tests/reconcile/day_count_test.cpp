@@ -34,14 +34,14 @@ TEST(DayCount, ReportsExcessWithPersonsCountedOnce) {
     CheckDayCounts(result, enterprise);
 
     ASSERT_EQ(result.dayCountErrors.size(), 1u);
-    const DayCountError& rez = result.dayCountErrors[0];
-    EXPECT_EQ(rez.basis, "27-1");
-    EXPECT_EQ(rez.positionCode, "1010100A");
-    EXPECT_EQ(rez.staffingDays, 240);
-    EXPECT_EQ(rez.individualDays, 245.5);
-    EXPECT_EQ(rez.difference, 5.5);
-    EXPECT_EQ(rez.staffCount, 1.5);
-    EXPECT_EQ(rez.insuredCount, 2);
+    const DayCountError& finding = result.dayCountErrors[0];
+    EXPECT_EQ(finding.basis, "27-1");
+    EXPECT_EQ(finding.positionCode, "1010100A");
+    EXPECT_EQ(finding.staffingDays, 240);
+    EXPECT_EQ(finding.individualDays, 245.5);
+    EXPECT_EQ(finding.difference, 5.5);
+    EXPECT_EQ(finding.staffCount, 1.5);
+    EXPECT_EQ(finding.insuredCount, 2);
 }
 
 TEST(DayCount, ComparesAtFifteenSignificantDigits) {

@@ -12,13 +12,13 @@ using test::AddPerson;
 using test::Day;
 using test::PeriodSpec;
 
-PeriodSpec Period(Date beg, Date end, std::string positionCode, double stavka = 1.0,
+PeriodSpec Period(Date start, Date end, std::string positionCode, double rate = 1.0,
                   std::string basis = "27-1") {
-    return {.start = beg,
+    return {.start = start,
             .end = end,
             .basis = std::move(basis),
             .positionCode = std::move(positionCode),
-            .rate = stavka};
+            .rate = rate};
 }
 
 // One insured person and its beneficiary with the given periods, reconciled as
@@ -63,11 +63,11 @@ TEST(PeriodComparison, SamePeriodsGiveNothing) {
 TEST(PeriodComparison, OtherCodeOnTheSameDates) {
     Pair pair({Period(Day(1, 1), Day(31, 12), "X")}, {Period(Day(1, 1), Day(31, 12), "Y")});
     ASSERT_EQ(pair.result.basisCodeMismatches.size(), 1u);
-    const BasisCodeMismatch& rez = pair.result.basisCodeMismatches[0];
-    EXPECT_EQ(rez.individualPositionCode, "X");
-    EXPECT_EQ(rez.listPositionCode, "Y");
-    EXPECT_EQ(rez.start, Day(1, 1));
-    EXPECT_EQ(rez.end, Day(31, 12));
+    const BasisCodeMismatch& finding = pair.result.basisCodeMismatches[0];
+    EXPECT_EQ(finding.individualPositionCode, "X");
+    EXPECT_EQ(finding.listPositionCode, "Y");
+    EXPECT_EQ(finding.start, Day(1, 1));
+    EXPECT_EQ(finding.end, Day(31, 12));
     EXPECT_TRUE(pair.result.boundaryMismatches.empty());  // the keys differ
     ASSERT_EQ(pair.result.actualPeriodsNotInNamedList.size(), 1u);
     EXPECT_EQ(pair.result.actualPeriodsNotInNamedList[0].positionCode, "X");
@@ -113,12 +113,12 @@ TEST(PeriodComparison, ExactTwinSilencesTheOtherCodes) {
 TEST(PeriodComparison, BoundariesPerBasisAndCode) {
     Pair pair({Period(Day(1, 1), Day(30, 6), "X")}, {Period(Day(1, 1), Day(31, 5), "X")});
     ASSERT_EQ(pair.result.boundaryMismatches.size(), 1u);
-    const BoundaryMismatch& rez = pair.result.boundaryMismatches[0];
-    EXPECT_EQ(rez.individualStart, "01.01.2010");
-    EXPECT_EQ(rez.individualEnd, "30.06.2010");
-    EXPECT_EQ(rez.listStart, "01.01.2010");
-    EXPECT_EQ(rez.listEnd, "31.05.2010");
-    EXPECT_EQ(rez.positionCode, "X");
+    const BoundaryMismatch& finding = pair.result.boundaryMismatches[0];
+    EXPECT_EQ(finding.individualStart, "01.01.2010");
+    EXPECT_EQ(finding.individualEnd, "30.06.2010");
+    EXPECT_EQ(finding.listStart, "01.01.2010");
+    EXPECT_EQ(finding.listEnd, "31.05.2010");
+    EXPECT_EQ(finding.positionCode, "X");
     EXPECT_EQ(pair.result.actualPeriodsNotInNamedList.size(), 1u);
     EXPECT_EQ(pair.result.actualPeriodsNotInIndividualData.size(), 1u);
     EXPECT_TRUE(pair.result.basisCodeMismatches.empty());  // other dates: nothing in pass 1

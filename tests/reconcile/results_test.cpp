@@ -70,12 +70,12 @@ TEST(ResultRecords, WorkedTimeText) {
 
 TEST(ResultRecords, PersonTablesTakeThePersonAndReferToItsPeriods) {
     const Person person = MakeTestPerson("СИДОРОВ", "ПЁТР", "");
-    const UnmatchedPerson rez = MakeUnmatchedPerson(person);
-    EXPECT_EQ(rez.packLabel, person.packLabel);
-    EXPECT_EQ(rez.numberInPack, 7);
-    EXPECT_EQ(rez.insuranceNumber, "123-456-789 01");
-    EXPECT_EQ(rez.shortName, "СИДОРОВ П.");
-    EXPECT_TRUE(rez.periods.empty());  // the engine fills it
+    const UnmatchedPerson finding = MakeUnmatchedPerson(person);
+    EXPECT_EQ(finding.packLabel, person.packLabel);
+    EXPECT_EQ(finding.numberInPack, 7);
+    EXPECT_EQ(finding.insuranceNumber, "123-456-789 01");
+    EXPECT_EQ(finding.shortName, "СИДОРОВ П.");
+    EXPECT_TRUE(finding.periods.empty());  // the engine fills it
 }
 
 TEST(ResultRecords, NameMismatchKeepsBothSidesApart) {
@@ -83,16 +83,16 @@ TEST(ResultRecords, NameMismatchKeepsBothSidesApart) {
     Person beneficiary = MakeTestPerson("ИВАНОВА", "ИРИНА", "ИГОРЕВНА");
     beneficiary.packLabel = "";
     beneficiary.numberInPack = 0;
-    const NameMismatch rez = MakeNameMismatch(insured, beneficiary);
-    EXPECT_EQ(rez.packLabel, insured.packLabel);
-    EXPECT_EQ(rez.numberInPack, 7);
-    EXPECT_EQ(rez.insuranceNumber, "123-456-789 01");
-    EXPECT_EQ(rez.individualSurname, "ИВАНОВ");
-    EXPECT_EQ(rez.individualFirstName, "ИВАН");
-    EXPECT_EQ(rez.individualPatronymic, "ИВАНОВИЧ");
-    EXPECT_EQ(rez.listSurname, "ИВАНОВА");
-    EXPECT_EQ(rez.listFirstName, "ИРИНА");
-    EXPECT_EQ(rez.listPatronymic, "ИГОРЕВНА");
+    const NameMismatch finding = MakeNameMismatch(insured, beneficiary);
+    EXPECT_EQ(finding.packLabel, insured.packLabel);
+    EXPECT_EQ(finding.numberInPack, 7);
+    EXPECT_EQ(finding.insuranceNumber, "123-456-789 01");
+    EXPECT_EQ(finding.individualSurname, "ИВАНОВ");
+    EXPECT_EQ(finding.individualFirstName, "ИВАН");
+    EXPECT_EQ(finding.individualPatronymic, "ИВАНОВИЧ");
+    EXPECT_EQ(finding.listSurname, "ИВАНОВА");
+    EXPECT_EQ(finding.listFirstName, "ИРИНА");
+    EXPECT_EQ(finding.listPatronymic, "ИГОРЕВНА");
 }
 
 TEST(ResultRecords, PeriodPairRecordsKeepTheIsSideFirst) {
@@ -111,20 +111,20 @@ TEST(ResultRecords, PeriodPairRecordsKeepTheIsSideFirst) {
                                         .rate = 1.25,
                                         .workedDays = 5});
 
-    const BasisCodeMismatch kod = MakeBasisCodeMismatch(person, *insuredPeriod, *listPeriod);
-    EXPECT_EQ(kod.shortName, "ИВАНОВ И.И.");
-    EXPECT_EQ(kod.individualBasis, "27-1");
-    EXPECT_EQ(kod.individualPositionCode, "1010100A");
-    EXPECT_EQ(kod.listBasis, "27-2");
-    EXPECT_EQ(kod.listPositionCode, "2020200B");
-    EXPECT_EQ(kod.start, Day(1, 3, 2009));
-    EXPECT_EQ(kod.end, Day(31, 12, 2009));
+    const BasisCodeMismatch codes = MakeBasisCodeMismatch(person, *insuredPeriod, *listPeriod);
+    EXPECT_EQ(codes.shortName, "ИВАНОВ И.И.");
+    EXPECT_EQ(codes.individualBasis, "27-1");
+    EXPECT_EQ(codes.individualPositionCode, "1010100A");
+    EXPECT_EQ(codes.listBasis, "27-2");
+    EXPECT_EQ(codes.listPositionCode, "2020200B");
+    EXPECT_EQ(codes.start, Day(1, 3, 2009));
+    EXPECT_EQ(codes.end, Day(31, 12, 2009));
 
-    const RateFinding stavka = MakeRateFinding(person, *insuredPeriod, *listPeriod);
-    EXPECT_EQ(stavka.individualRate, "0.5");
-    EXPECT_EQ(stavka.listRate, "1.25");
-    EXPECT_EQ(stavka.insuranceNumber, person.insuranceNumber);
-    EXPECT_EQ(stavka.numberInPack, 7);
+    const RateFinding rates = MakeRateFinding(person, *insuredPeriod, *listPeriod);
+    EXPECT_EQ(rates.individualRate, "0.5");
+    EXPECT_EQ(rates.listRate, "1.25");
+    EXPECT_EQ(rates.insuranceNumber, person.insuranceNumber);
+    EXPECT_EQ(rates.numberInPack, 7);
 
     const BoundaryMismatch bounds = MakeBoundaryMismatch(person, *insuredPeriod, *listPeriod);
     EXPECT_EQ(bounds.individualStart, "01.03.2009");
@@ -151,19 +151,19 @@ TEST(ResultRecords, SingleSideRecordsFormatThePeriod) {
                                     .workedMonths = 0,
                                     .workedDays = 15});
 
-    const WorkedTimeMissing war = MakeWorkedTimeMissing(person, *period);
-    EXPECT_EQ(war.period, "01.01.2009-31.03.2009");
-    EXPECT_EQ(war.worked, "0 мес., 15 дн.");
-    EXPECT_EQ(war.basis, "28-ГД");
-    EXPECT_EQ(war.insuranceNumber, person.insuranceNumber);
+    const WorkedTimeMissing missing = MakeWorkedTimeMissing(person, *period);
+    EXPECT_EQ(missing.period, "01.01.2009-31.03.2009");
+    EXPECT_EQ(missing.worked, "0 мес., 15 дн.");
+    EXPECT_EQ(missing.basis, "28-ГД");
+    EXPECT_EQ(missing.insuranceNumber, person.insuranceNumber);
 
-    const UnmatchedPeriod fact = MakeUnmatchedPeriod(person, *period);
-    EXPECT_EQ(fact.start, "01.01.2009");
-    EXPECT_EQ(fact.end, "31.03.2009");
-    EXPECT_EQ(fact.rate, 1.0);
-    EXPECT_EQ(fact.workedMonths, "0");
-    EXPECT_EQ(fact.workedDays, "15");
-    EXPECT_EQ(fact.packLabel, person.packLabel);
+    const UnmatchedPeriod unmatched = MakeUnmatchedPeriod(person, *period);
+    EXPECT_EQ(unmatched.start, "01.01.2009");
+    EXPECT_EQ(unmatched.end, "31.03.2009");
+    EXPECT_EQ(unmatched.rate, 1.0);
+    EXPECT_EQ(unmatched.workedMonths, "0");
+    EXPECT_EQ(unmatched.workedDays, "15");
+    EXPECT_EQ(unmatched.packLabel, person.packLabel);
 }
 
 // --- HasErrors ----------------------------------------------------------------

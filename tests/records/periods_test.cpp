@@ -13,30 +13,31 @@ Date D(const char* text) {
     return *ParseDate(text);
 }
 
+// A period as written in a test: dates as text, then what may differ.
 struct P {
-    const char* beg;
+    const char* start;
     const char* end;
-    double stavka = 1;
-    std::string osn = "27-1";
-    std::string poz = "1010100А";
-    int mes = 0;
-    int day = 0;
-    std::string prof = "";
+    double rate = 1;
+    std::string basis = "27-1";
+    std::string positionCode = "1010100А";
+    int workedMonths = 0;
+    int workedDays = 0;
+    std::string profession = "";
 };
 
 Person PersonWith(const std::vector<P>& periods) {
     Person person;
     for (const P& p : periods) {
         auto w = std::make_unique<WorkPeriod>();
-        w->start = D(p.beg);
+        w->start = D(p.start);
         w->end = D(p.end);
-        w->rate = p.stavka;
-        w->basis = p.osn;
-        w->positionCode = p.poz;
-        w->workedMonths = p.mes;
-        w->workedDays = p.day;
-        w->profession = p.prof;
-        w->weightedDays = (w->end - w->start + 1) * p.stavka;
+        w->rate = p.rate;
+        w->basis = p.basis;
+        w->positionCode = p.positionCode;
+        w->workedMonths = p.workedMonths;
+        w->workedDays = p.workedDays;
+        w->profession = p.profession;
+        w->weightedDays = (w->end - w->start + 1) * p.rate;
         person.periods.push_back(std::move(w));
     }
     return person;

@@ -139,11 +139,11 @@ TEST(StaffingDays, SeasonCodesThenCalendarRule) {
 
 TEST(Lookups, FindPositionUpperCasesTheCodeOnly) {
     std::vector<std::unique_ptr<StaffingPosition>> positions;
-    auto add = [&](std::string osn, std::string poz, std::string prof) {
+    auto add = [&](std::string basis, std::string code, std::string profession) {
         auto s = std::make_unique<StaffingPosition>();
-        s->basis = std::move(osn);
-        s->positionCode = std::move(poz);
-        s->profession = std::move(prof);
+        s->basis = std::move(basis);
+        s->positionCode = std::move(code);
+        s->profession = std::move(profession);
         positions.push_back(std::move(s));
     };
     add("27-1", "1010100А-17541", "первая");
