@@ -69,8 +69,11 @@ ListContent DeserializeList(std::string_view bytes);
 // List). Safe to use from several threads.
 class FileContents {
 public:
-    explicit FileContents(std::size_t memoryBudget = ContentStore::kDefaultBudget)
-        : store_(memoryBudget) {}
+    explicit FileContents(std::size_t memoryBudget = kDefaultBudget) : store_(memoryBudget) {}
+
+    // What waits in memory: little, since a run's peak is the largest
+    // document it parses while the records of all files read before it wait.
+    static constexpr std::size_t kDefaultBudget = std::size_t{1} << 20;
 
     void PutIndividualData(const std::string& path, const std::string& bytes);
     std::optional<IsFileContent> TakeIndividualData(const std::string& path);
