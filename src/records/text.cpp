@@ -34,30 +34,31 @@ std::size_t CharLength(std::string_view text, std::size_t pos) {
 // Returns false (leaving `out` unspecified) when another character occurs.
 bool UpperSimple(std::string_view text, std::string& out) {
     out.resize(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
+    const auto* from = reinterpret_cast<const unsigned char*>(text.data());
+    auto* to = reinterpret_cast<unsigned char*>(out.data());
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char c = from[i];
         if (c < 0x80) {
-            out[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
+            to[i++] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
             continue;
         }
         // Two-byte forms of U+0400..U+045F: D0 80..D0 BF, D1 80..D1 9F.
-        if (i + 1 >= text.size()) return false;
-        const unsigned char c2 = static_cast<unsigned char>(text[i + 1]);
-        unsigned code = 0;
-        if ((c == 0xD0 || c == 0xD1) && (c2 & 0xC0) == 0x80) {
-            code = ((c & 0x1Fu) << 6) | (c2 & 0x3Fu);
+        if (i + 1 >= size) return false;
+        const unsigned char c2 = from[i + 1];
+        if ((c2 & 0xC0) != 0x80) return false;
+        if (c == 0xD0) {
+            // U+0430..U+043F (D0 B0..D0 BF) -> U+0410..U+041F (D0 90..D0 9F).
+            to[i + 1] = static_cast<unsigned char>(c2 >= 0xB0 ? c2 - 0x20 : c2);
+        } else if (c == 0xD1 && c2 < 0xA0) {
+            // U+0440..U+044F (D1 80..D1 8F) -> U+0420..U+042F (D0 A0..D0 AF);
+            // U+0450..U+045F (D1 90..D1 9F) -> U+0400..U+040F (D0 80..D0 8F).
+            to[i + 1] = static_cast<unsigned char>(c2 < 0x90 ? c2 + 0x20 : c2 - 0x10);
         } else {
             return false;
         }
-        if (code > 0x045F) return false;
-        if (code >= 0x0450) {
-            code -= 0x50;
-        } else if (code >= 0x0430) {
-            code -= 0x20;
-        }
-        out[i] = static_cast<char>(0xC0 | (code >> 6));
-        out[i + 1] = static_cast<char>(0x80 | (code & 0x3F));
-        ++i;
+        to[i] = 0xD0;
+        i += 2;
     }
     return true;
 }

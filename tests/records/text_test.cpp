@@ -44,6 +44,18 @@ TEST(UpperRu, QuickPathAgreesWithGeneralMapping) {
     EXPECT_EQ(UpperRu(all) + "Ā", UpperRu(all + "ā"));
 }
 
+// Each character alone, on both sides of where the quick path ends, and
+// broken sequences: the quick path takes or declines each as ICU maps it.
+TEST(UpperRu, QuickPathDeclinesWhatItCannotMap) {
+    std::vector<std::string> texts = {"\xD0", "я\xD1", "\xD0я", "\xD1\xC0", "\xD2\x80"};
+    for (char32_t c = 0x3F0; c <= 0x4FF; ++c) {
+        texts.push_back({static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))});
+    }
+    for (const std::string& text : texts) {
+        EXPECT_EQ(UpperRu(text) + "Ā", UpperRu(text + "ā")) << text;
+    }
+}
+
 TEST(CompareBasisCodes, RussianOrderIgnoringCaseThenCodePoints) {
     EXPECT_LT(CompareBasisCodes("а", "б"), 0);
     EXPECT_LT(CompareBasisCodes("Б", "в"), 0);
