@@ -35,6 +35,22 @@ namespace {
 constexpr std::size_t kFlushSize = 1 << 20;
 
 std::atomic<void (*)()> beforeRenameHook{nullptr};
+std::atomic<int (*)()> flushHook{nullptr};
+
+// Flushes one file to the disk; false with errno set when that fails.
+bool FlushDescriptor(int fd) {
+    if (int (*hook)() = flushHook.load()) {
+        if (const int error = hook()) {
+            errno = error;
+            return false;
+        }
+    }
+#ifdef _WIN32
+    return _commit(fd) == 0;
+#else
+    return ::fsync(fd) == 0;
+#endif
+}
 
 // --- Temporary files an interrupt must remove -------------------------------
 //
@@ -140,6 +156,10 @@ extern "C" void OnInterrupt(int signalNumber) {
 
 void SetBeforeRenameHookForTesting(void (*hook)()) {
     beforeRenameHook.store(hook);
+}
+
+void SetFlushHookForTesting(int (*hook)()) {
+    flushHook.store(hook);
 }
 
 void RemovePendingTemporaryFiles() noexcept {
@@ -270,11 +290,10 @@ void SaveFile::FlushToDisk() {
     Flush();
     // On the disk before the rename, so that even a power cut leaves the old
     // file or the new one.
+    if (!FlushDescriptor(fd_)) Fail("не удалось записать файл", errno);
 #ifdef _WIN32
-    if (_commit(fd_) != 0) Fail("не удалось записать файл", errno);
     const int closed = _close(fd_);
 #else
-    if (::fsync(fd_) != 0) Fail("не удалось записать файл", errno);
     const int closed = ::close(fd_);
 #endif
     fd_ = -1;
@@ -300,13 +319,15 @@ void SaveFile::SyncClosed() {
 #ifdef _WIN32
     const int fd = _wopen(temp_.c_str(), _O_WRONLY | _O_BINARY);
     if (fd < 0) Fail("не удалось записать файл", errno);
-    const bool done = _commit(fd) == 0;
+    const bool done = FlushDescriptor(fd);
     const int error = errno;
     _close(fd);
 #else
-    const int fd = ::open(temp_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Read-only: the file may already have the permissions of a read-only
+    // file it replaces, and fsync needs no more.
+    const int fd = ::open(temp_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) Fail("не удалось записать файл", errno);
-    const bool done = ::fsync(fd) == 0;
+    const bool done = FlushDescriptor(fd);
     const int error = errno;
     ::close(fd);
 #endif
@@ -318,7 +339,7 @@ void SyncFiles(const std::vector<SaveFile*>& files) {
 #ifdef __linux__
     // One flush of the file system instead of one per file: a run may write
     // thousands of protocols, and each flush waits for the disk.
-    if (!files.empty() && !files.front()->temp_.empty()) {
+    if (!files.empty() && !files.front()->temp_.empty() && !flushHook.load()) {
         const int dir =
             ::open(files.front()->temp_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
@@ -335,11 +356,9 @@ void SyncFiles(const std::vector<SaveFile*>& files) {
             }
         }
     }
+#else
+    (void)files;
 #endif
-    // The rest one by one, each failure naming its file.
-    for (SaveFile* file : files) {
-        if (!file->synced_) file->FlushToDisk();
-    }
 }
 
 void SaveFileBatch::Add(std::unique_ptr<SaveFile> file) {
@@ -352,6 +371,8 @@ void SaveFileBatch::Commit() {
     std::vector<SaveFile*> all;
     for (const auto& file : files) all.push_back(file.get());
     SyncFiles(all);
+    // Each file the shared flush did not cover is flushed as it is committed,
+    // so that a failure leaves the files before it committed.
     for (const auto& file : files) file->Commit();
 }
 

@@ -91,8 +91,9 @@ private:
     bool synced_ = false;  // closed and on the disk
 };
 
-// Flushes closed files to the disk before they are committed: with one call
-// for the whole file system where the system has one, else one by one.
+// Flushes closed files to the disk with one call for the whole file system,
+// where the system has one and it succeeds. Commit flushes any file it did
+// not cover on its own.
 void SyncFiles(const std::vector<SaveFile*>& files);
 
 // Files saved together, each added once complete and closed. Commit flushes

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -216,6 +217,56 @@ TEST(SaveFile, FilesNamedWhenCommittedWaitClosedAndCommitLikeAnySave) {
     });
     ASSERT_TRUE(WIFSIGNALED(interrupted));
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"kept.html", "new.html", "taken.html"}));
+}
+
+// Files committed together that are flushed one by one (the system cannot
+// flush the whole file system at once): a flush that fails leaves the files
+// before it committed, the one that failed and those after it untouched.
+TEST(SaveFileBatch, AFailedFlushLeavesTheFilesBeforeItCommitted) {
+    TempDir dir;
+    WriteFile(dir.Path() / "b.html", "the complete old b");
+    static int flushes = 0;
+    flushes = 0;
+    SetFlushHookForTesting([] { return ++flushes == 2 ? EIO : 0; });
+    SaveFileBatch batch;
+    for (const char* name : {"a.html", "b.html", "c.html"}) {
+        auto file = std::make_unique<SaveFile>(dir.Path() / name, "Файл протокола");
+        file->Write(std::string("new ") + name);
+        file->Close();
+        batch.Add(std::move(file));
+    }
+    try {
+        batch.Commit();
+        ADD_FAILURE() << "the failed flush was not reported";
+    } catch (const SaveFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("b.html"), std::string::npos) << error.what();
+    }
+    SetFlushHookForTesting(nullptr);
+    EXPECT_EQ(ReadFile(dir.Path() / "a.html"), "new a.html");
+    EXPECT_EQ(ReadFile(dir.Path() / "b.html"), "the complete old b");
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"a.html", "b.html"}));
+}
+
+// A closed file that takes the permissions of a read-only file it replaces
+// is still flushed on its own.
+TEST(SaveFileBatch, AReadOnlyFileIsReplacedWhenFlushedOnItsOwn) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may open any file for writing";
+    TempDir dir;
+    const fs::path path = dir.Path() / "protocol.html";
+    WriteFile(path, "old");
+    chmod(path.c_str(), 0444);
+    SetFlushHookForTesting([] { return 0; });
+    SaveFileBatch batch;
+    auto file = std::make_unique<SaveFile>(path, "Файл протокола");
+    file->Write("new");
+    file->Close();
+    batch.Add(std::move(file));
+    EXPECT_NO_THROW(batch.Commit());
+    SetFlushHookForTesting(nullptr);
+    EXPECT_EQ(ReadFile(path), "new");
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0444u);
 }
 
 }  // namespace
