@@ -29,22 +29,40 @@ ContentStore::~ContentStore() {
     if (file_) std::fclose(file_);
 }
 
+// Records are mostly written one after the other and read back in the same
+// order: the file is positioned only when that order breaks, or between
+// writing and reading, where the C library requires it.
+bool ContentStore::MoveTo(std::uint64_t offset, bool forWriting) const {
+    if (offset == position_ && forWriting == writing_) return true;
+    if (!Seek(file_, offset)) {
+        position_ = kUnknownPosition;
+        return false;
+    }
+    position_ = offset;
+    writing_ = forWriting;
+    return true;
+}
+
 ContentStore::Handle ContentStore::Put(std::string_view bytes) {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (inMemory_ + bytes.size() > budget_ && !fileFailed_) {
         if (!file_) {
             file_ = std::tmpfile();
             if (!file_) fileFailed_ = true;
+            // Records are a few kilobytes: written in larger blocks.
+            if (file_) std::setvbuf(file_, nullptr, _IOFBF, std::size_t{64} << 10);
         }
         if (file_) {
             Handle handle{fileSize_, bytes.size(), true};
-            if (Seek(file_, fileSize_) &&
+            if (MoveTo(fileSize_, true) &&
                 std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size()) {
                 fileSize_ += bytes.size();
+                position_ = fileSize_;
                 return handle;
             }
             // A full disk: the rest stays in memory.
             fileFailed_ = true;
+            position_ = kUnknownPosition;
         }
     }
     // A record never straddles two pieces of memory.
@@ -83,8 +101,10 @@ std::string ContentStore::Get(const Handle& handle) const {
     }
     std::string bytes(handle.size, '\0');
     errno = 0;
-    if (!Seek(file_, handle.offset) ||
-        std::fread(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    const bool read = MoveTo(handle.offset, false) &&
+                      std::fread(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+    position_ = read ? handle.offset + handle.size : kUnknownPosition;
+    if (!read) {
         throw std::runtime_error("не удалось прочитать временный файл сверки (" +
                                  SystemErrorText(errno) + ")");
     }

@@ -46,6 +46,12 @@ private:
     std::FILE* file_ = nullptr;
     bool fileFailed_ = false;  // no temporary file to be had: memory it is
     std::uint64_t fileSize_ = 0;
+    // Where the file stands, and whether it was last written or read.
+    static constexpr std::uint64_t kUnknownPosition = ~std::uint64_t{0};
+    mutable std::uint64_t position_ = kUnknownPosition;
+    mutable bool writing_ = false;
+
+    bool MoveTo(std::uint64_t offset, bool forWriting) const;
 };
 
 }  // namespace veltran

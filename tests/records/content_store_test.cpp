@@ -39,5 +39,30 @@ TEST(ContentStore, GivesBackWhatWasPutInAnyOrderFromMemoryOrFile) {
     }
 }
 
+// Records put while others are read back, as protocols are kept while
+// earlier ones are taken: the file is written at its end and read where
+// asked, whatever came before.
+TEST(ContentStore, RecordsPutBetweenReadsAreKeptWhole) {
+    ContentStore store(0);
+    std::mt19937 random(11);
+    std::vector<std::string> texts;
+    std::vector<ContentStore::Handle> handles;
+    auto put = [&] {
+        texts.push_back(std::string(random() % 70000, static_cast<char>('a' + texts.size() % 26)) +
+                        std::to_string(texts.size()));
+        handles.push_back(store.Put(texts.back()));
+    };
+    for (int i = 0; i < 10; ++i) put();
+    for (std::size_t i = 0; i < 200; ++i) {
+        const std::size_t read = random() % texts.size();
+        EXPECT_EQ(store.Get(handles[read]), texts[read]) << "record " << read;
+        put();
+        if (i % 3 == 0) put();
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(store.Get(handles[i]), texts[i]) << "record " << i;
+    }
+}
+
 }  // namespace
 }  // namespace veltran
