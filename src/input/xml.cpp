@@ -238,6 +238,16 @@ bool XmlNode::HasAncestor(std::string_view name) const {
 
 void XmlNode::RemoveFromDocument() const {
     RequirePresent();
+    // pugixml frees a removed node's descendants by recursion, a level of the
+    // stack per level of nesting: the deepest node goes first, one by one.
+    pugi::xml_node current = node_;
+    for (;;) {
+        while (pugi::xml_node child = current.first_child()) current = child;
+        if (current == node_) break;
+        pugi::xml_node parent = current.parent();
+        parent.remove_child(current);
+        current = parent;
+    }
     node_.parent().remove_child(node_);
 }
 

@@ -198,6 +198,11 @@ TEST(XmlNode, DeepNestingDoesNotExhaustTheStack) {
     EXPECT_EQ(root.Descendants("b").size(), 1u);
     EXPECT_EQ(root.FirstDescendant("b").Text(), "x");
     EXPECT_EQ(root.Text(), "x");
+
+    // Taking such a node out of its document frees its nodes without recursion.
+    root.Child("a").RemoveFromDocument();
+    EXPECT_EQ(root.CountDescendants("a"), 0u);
+    EXPECT_FALSE(root.FirstChildNode());
 }
 
 // The same document in every encoding a file may come in gives the same texts.
