@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/terminal_text.h"
+#include "records/terminal_text.h"
 
 #ifdef _WIN32
 #include <io.h>

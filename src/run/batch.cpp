@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "records/paths.h"
+#include "records/terminal_text.h"
 
 namespace veltran {
 
@@ -39,17 +40,25 @@ RunResult RunBatch(const Config& config, const ProgressCallback& progress) {
 
 int RunBatchEntry(const ConfigLocation& location, std::chrono::year_month_day today,
                   const std::function<void(const std::string&)>& warn, std::FILE* err) {
+    // Texts from the input and the configuration reach a terminal shown, not obeyed.
+    auto say = [err](const std::string& text) {
+        std::fprintf(err, "veltran: %s\n", TerminalSafe(text).c_str());
+    };
     const std::filesystem::path configPath = location.File();
-    const Config config = ReadConfig(configPath, today);
-    if (const auto notice = MissingConfigNotice(location, config)) {
-        std::fprintf(err, "veltran: %s\n", notice->c_str());
+    Config config;
+    try {
+        config = ReadConfig(configPath, today);
+    } catch (const ConfigReadError& error) {
+        say(error.what());
+        return 1;
     }
+    if (const auto notice = MissingConfigNotice(location, config)) say(*notice);
     if (const auto message = InvalidYearMessage(configPath, config)) {
-        std::fprintf(err, "veltran: %s\n", message->c_str());
+        say(*message);
         return 1;
     }
     if (const auto message = MissingProtocolDirMessage(config)) {
-        std::fprintf(err, "%s\n", message->c_str());
+        std::fprintf(err, "%s\n", TerminalSafe(*message).c_str());
         std::fflush(err);
         if (warn) warn(*message);
         return 0;
@@ -57,14 +66,11 @@ int RunBatchEntry(const ConfigLocation& location, std::chrono::year_month_day to
     try {
         const RunResult result = RunBatch(config);
         for (const SkippedFile& file : result.skippedFiles) {
-            std::fprintf(err, "veltran: пропущен файл %s: %s\n", file.path.c_str(),
-                         file.detail.c_str());
+            say("пропущен файл " + file.path + ": " + file.detail);
         }
-        for (const std::string& notice : result.notices) {
-            std::fprintf(err, "veltran: %s\n", notice.c_str());
-        }
+        for (const std::string& notice : result.notices) say(notice);
     } catch (const std::exception& e) {
-        std::fprintf(err, "veltran: %s\n", e.what());
+        say(e.what());
         return 1;
     }
     return 0;

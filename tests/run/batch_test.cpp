@@ -151,5 +151,25 @@ TEST(BatchEntry, WritesTheSummaryOnlyWhenTheFileAsksForIt) {
     }
 }
 
+// The batch entry names passed-over files on the terminal: a name made of
+// control characters is shown, never obeyed.
+TEST(BatchEntry, FileNamesReachTheTerminalShownNotObeyed) {
+    BatchDirs d;
+    WriteFile(d.is / "a.xml", OnePersonIsFile("087-001-000001", 2010, "ИСХОДНАЯ"));
+    WriteFile(d.is / "\x1B]0;title\x07\x1B[31m.xml", "not XML");
+    const fs::path config = d.root.Path() / kConfigFileName;
+    WriteFile(config, "[Directories]\nPerech=" + d.list.string() + "\nIS=" + d.is.string() +
+                          "\nProtokol=" + d.protocols.string() + "\n[Veltran]\nYear=2010\n");
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(err, nullptr);
+    EXPECT_EQ(RunBatchEntry(ConfigLocation{config, {}}, std::chrono::year_month_day{}, {}, err), 0);
+    std::rewind(err);
+    std::string said;
+    for (int c = std::fgetc(err); c != EOF; c = std::fgetc(err)) said += static_cast<char>(c);
+    std::fclose(err);
+    EXPECT_NE(said.find("\\x1B]0;title\\x07\\x1B[31m.xml"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\x1B'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace veltran::test

@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
-namespace veltran::cli {
+namespace veltran {
 
 // The text with every C0 control character, DEL and C1 control character
-// (U+0080 to U+009F) written as "\xNN"; everything else is kept as it is.
+// (U+0080 to U+009F) written as "\xNN", and so every byte that is not part of
+// well-formed UTF-8 (a lone 0x9B is the escape sequence introducer of a
+// terminal in an 8-bit locale); everything else is kept as it is.
 std::string TerminalSafe(std::string_view text);
 
-}  // namespace veltran::cli
+}  // namespace veltran

@@ -1,0 +1,31 @@
+// Texts from the input shown on a terminal: control characters and bytes
+// that are not UTF-8 are written out, everything else is kept.
+
+#include "records/terminal_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace veltran {
+namespace {
+
+TEST(TerminalSafe, ControlsAndStrayBytesAreShownNotObeyed) {
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"Пачка 1.xml", "Пачка 1.xml"},
+        {"\x1B]0;title\x07", "\\x1B]0;title\\x07"},
+        {"tab\there\nDEL\x7F", "tab\\x09here\\x0ADEL\\x7F"},
+        {"\xC2\x9B" "2J", "\\x9B2J"},           // U+009B, the introducer, in UTF-8
+        {"a\x9B" "2Jb", "a\\x9B2Jb"},           // the same as one byte of no UTF-8
+        {"\xCF\xE5\xF0", "\\xCF\\xE5\\xF0"},    // a Windows-1251 name
+        {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},       // U+FFFD itself is text
+        {"\xC2\xA0\xE2\x80\x94", "\xC2\xA0\xE2\x80\x94"},  // U+00A0, U+2014
+    };
+    for (const auto& c : cases) EXPECT_EQ(TerminalSafe(c.text), c.shown) << c.text;
+}
+
+}  // namespace
+}  // namespace veltran
