@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -410,7 +411,16 @@ void MainWindow::PlaceControls() {
 
 void MainWindow::LoadSettings() {
     setWindowTitle(windowTitle() + QString::fromLatin1(kVersion));
-    const Config config = ReadConfig(configPath_, today_);
+    Config config;
+    try {
+        config = ReadConfig(configPath_, today_);
+    } catch (const ConfigReadError& error) {
+        // The defaults are shown; the file stays as it is, since saving it
+        // fails the same way. Said once the window is up.
+        config = DefaultConfig(today_);
+        const QString message = Q(error.what());
+        QTimer::singleShot(0, this, [this, message] { hooks_.error(message); });
+    }
     listDirEdit->setText(Q(config.listDir));
     individualDataDirEdit->setText(Q(config.individualDataDir));
     protocolDirEdit->setText(Q(config.protocolDir));

@@ -1,5 +1,6 @@
 #include "cli/command.h"
 
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -9,9 +10,10 @@
 #include "cli/options.h"
 #include "cli/progress_bar.h"
 #include "cli/results_json.h"
-#include "cli/terminal_text.h"
 #include "records/dates.h"
 #include "records/paths.h"
+#include "records/system_error.h"
+#include "records/terminal_text.h"
 #include "run/batch.h"
 #include "run/config.h"
 #include "run/run.h"
@@ -119,7 +121,12 @@ int RunWithConfig(const Options& o, std::FILE* out, std::FILE* err) {
     if (!fs::is_regular_file(PathFromUtf8(o.configFile), ec)) {
         return Fail(o, "the configuration file " + o.configFile + " does not exist", out, err);
     }
-    const Config config = ReadConfig(PathFromUtf8(o.configFile), TodayLocal());
+    Config config;
+    try {
+        config = ReadConfig(PathFromUtf8(o.configFile), TodayLocal());
+    } catch (const ConfigReadError& error) {
+        return Fail(o, error.what(), out, err);
+    }
     for (const auto& message : {InvalidYearMessage(PathFromUtf8(o.configFile), config),
                                 MissingProtocolDirMessage(config)}) {
         if (message) return Fail(o, *message, out, err);
@@ -129,9 +136,7 @@ int RunWithConfig(const Options& o, std::FILE* out, std::FILE* err) {
     return RunRequested(o, request, out, err);
 }
 
-}  // namespace
-
-int RunCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+int RunArguments(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     std::string error;
     auto options = ParseOptions(args, error);
     if (!options) {
@@ -154,6 +159,22 @@ int RunCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FI
         // safely on a terminal.
         return Fail(*options, e.what(), out, err);
     }
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    const int status = RunArguments(args, out, err);
+    // What a script reads is on `out`: losing it (a full disk, a closed pipe)
+    // is a failed run, whatever the run itself came to.
+    errno = 0;
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        const int error = errno != 0 ? errno : EIO;
+        std::fprintf(err, "veltran-cli: the standard output could not be written (%s)\n",
+                     SystemErrorText(error).c_str());
+        return kRunFailed;
+    }
+    return status;
 }
 
 }  // namespace veltran::cli

@@ -1,10 +1,13 @@
 #include "run/config.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
@@ -28,15 +31,38 @@ namespace {
 constexpr const char* kDirectories = "Directories";
 constexpr const char* kVeltran = "Veltran";
 
-// The file's text and its encoding; nothing when it cannot be read.
+// The file's text and its encoding; nothing when there is no file (nor when
+// something else stands at its name, which no write replaces either). A file
+// that is there but cannot be read is a failure, not a missing file: its
+// settings would be lost when the window writes the file back.
 std::optional<IniText> ReadText(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    auto fail = [&](const std::string& reason) {
+        throw ConfigReadError("Не удалось прочитать файл конфигурации " + Utf8FromPath(path) +
+                              ": " + reason);
+    };
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    if (!in) fail(SystemErrorText(errno != 0 ? errno : EACCES));
+    std::string bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        in.setstate(std::ios::badbit);  // the library reports a failed read by throwing
+    }
+    if (in.bad()) fail(SystemErrorText(errno != 0 ? errno : EIO));
     return DecodeIniBytes(bytes);
+}
+
+// A whole number written in decimal digits, with or without a sign.
+bool IsDecimalNumber(std::string_view text) {
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+    if (text.empty()) return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
 }
 
 std::string TextKey(const IniFile& ini, const char* section, const char* key,
@@ -45,7 +71,8 @@ std::string TextKey(const IniFile& ini, const char* section, const char* key,
 }
 
 // A whole number, or "0x"/"0X" and hexadecimal digits; anything else, an
-// empty value included, gives the default.
+// empty value included, gives the default. A decimal number too large for an
+// int is no default but the nearest int, which no check takes for a year.
 int IntKey(const IniFile& ini, const char* section, const char* key, int fallback) {
     const std::optional<std::string> value = ini.Get(section, key);
     if (!value) return fallback;
@@ -69,7 +96,30 @@ int IntKey(const IniFile& ini, const char* section, const char* key, int fallbac
         }
         return static_cast<int>(static_cast<std::int32_t>(n));
     }
-    return ParseInt(v).value_or(fallback);
+    if (const std::optional<std::int32_t> number = ParseInt(v)) return *number;
+    if (IsDecimalNumber(v)) {
+        return v[0] == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    }
+    return fallback;
+}
+
+// The settings an INI text gives.
+Config ConfigFrom(const IniFile& ini, std::chrono::year_month_day today) {
+    const std::string dir = DefaultConfigDir();
+    Config c;
+    c.listDir = TextKey(ini, kDirectories, "Perech", dir);
+    c.individualDataDir = TextKey(ini, kDirectories, "IS", dir);
+    c.protocolDir = TextKey(ini, kDirectories, "Protokol", dir);
+    const std::string data = UpperRu(TextKey(ini, kVeltran, "KORR&PENS", "FALSE"));
+    c.data = data == "TRUE" ? DataKind::CorrectivePension : DataKind::Initial;
+    const std::string periods = UpperRu(TextKey(ini, kVeltran, "Periods", "BOUND"));
+    c.periodMode = periods == "BOUND"  ? PeriodMode::Boundary
+                   : periods == "FACT" ? PeriodMode::Actual
+                                       : PeriodMode::Neither;
+    c.year = IntKey(ini, kVeltran, "Year", DefaultYear(today));
+    c.yearText = ini.Get(kVeltran, "Year").value_or(std::string());
+    c.summary = UpperRu(TextKey(ini, kVeltran, "Summary", "FALSE")) == "TRUE";
+    return c;
 }
 
 }  // namespace
@@ -89,23 +139,12 @@ int DefaultYear(std::chrono::year_month_day today) {
     return static_cast<unsigned>(today.month()) < 6 ? year - 1 : year;
 }
 
+Config DefaultConfig(std::chrono::year_month_day today) {
+    return ConfigFrom(IniFile::Parse({}), today);
+}
+
 Config ReadConfig(const std::filesystem::path& path, std::chrono::year_month_day today) {
-    const IniFile ini = IniFile::Parse(ReadText(path).value_or(IniText()).utf8);
-    const std::string dir = DefaultConfigDir();
-    Config c;
-    c.listDir = TextKey(ini, kDirectories, "Perech", dir);
-    c.individualDataDir = TextKey(ini, kDirectories, "IS", dir);
-    c.protocolDir = TextKey(ini, kDirectories, "Protokol", dir);
-    const std::string data = UpperRu(TextKey(ini, kVeltran, "KORR&PENS", "FALSE"));
-    c.data = data == "TRUE" ? DataKind::CorrectivePension : DataKind::Initial;
-    const std::string periods = UpperRu(TextKey(ini, kVeltran, "Periods", "BOUND"));
-    c.periodMode = periods == "BOUND"  ? PeriodMode::Boundary
-                   : periods == "FACT" ? PeriodMode::Actual
-                                       : PeriodMode::Neither;
-    c.year = IntKey(ini, kVeltran, "Year", DefaultYear(today));
-    c.yearText = ini.Get(kVeltran, "Year").value_or(std::string());
-    c.summary = UpperRu(TextKey(ini, kVeltran, "Summary", "FALSE")) == "TRUE";
-    return c;
+    return ConfigFrom(IniFile::Parse(ReadText(path).value_or(IniText()).utf8), today);
 }
 
 std::optional<std::string> InvalidYearMessage(const std::filesystem::path& path,
@@ -117,7 +156,13 @@ std::optional<std::string> InvalidYearMessage(const std::filesystem::path& path,
 }
 
 void WriteConfig(const std::filesystem::path& path, const ConfigEntries& entries) {
-    const IniText old = ReadText(path).value_or(IniText());
+    IniText old;
+    try {
+        old = ReadText(path).value_or(IniText());
+    } catch (const ConfigReadError& error) {
+        throw ConfigWriteError("Не удалось записать файл конфигурации " + Utf8FromPath(path) +
+                               ": " + error.what());
+    }
     IniFile ini = IniFile::Parse(old.utf8);
     ini.Set(kDirectories, "Perech", entries.listDir);
     ini.Set(kDirectories, "IS", entries.individualDataDir);

@@ -60,6 +60,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A configuration file that is there but cannot be read (no right to read
+// it); the message names the file and the reason.
+class ConfigReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Default of the three directories: "c:\" on Windows, the user's home
 // directory elsewhere.
 std::string DefaultConfigDir();
@@ -67,17 +74,20 @@ std::string DefaultConfigDir();
 // The year before today's when today is in January to May, else today's year.
 int DefaultYear(std::chrono::year_month_day today);
 
-// Reads the settings. A missing or unreadable file, section or key gives the
-// key's default. The file is read by its byte-order mark (UTF-8, UTF-16LE,
-// UTF-16BE), else as UTF-8, else as Windows-1251 (as the file of a Windows
-// installation is).
+// Reads the settings. A missing file, section or key gives the key's default;
+// a file that is there but cannot be read throws ConfigReadError. The file is read by its
+// byte-order mark (UTF-8, UTF-16LE, UTF-16BE), else as UTF-8, else as Windows-1251 (as the file of
+// a Windows installation is).
 Config ReadConfig(const std::filesystem::path& path, std::chrono::year_month_day today);
+// The settings of a missing file.
+Config DefaultConfig(std::chrono::year_month_day today);
 
 // Writes the keys in the order Perech, IS, Protokol, Year, KORR&PENS, Periods,
 // creating what is missing (the file's directory too) and leaving every other
 // line of the file as it is. The file keeps its encoding; a Windows-1251 file
 // that is to hold a character the code page lacks becomes UTF-16LE with a
-// byte-order mark. Throws ConfigWriteError when the file cannot be written.
+// byte-order mark. Throws ConfigWriteError when the file cannot be written,
+// or cannot be read first (its other lines would be lost).
 void WriteConfig(const std::filesystem::path& path, const ConfigEntries& entries);
 void WriteConfig(const std::filesystem::path& path, const Config& config);
 

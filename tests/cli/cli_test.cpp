@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,19 @@ TEST(Cli, ConfigFileThatDoesNotExistOrNamesAMissingProtocolDirectoryFails) {
                                   gone + " -такого каталога не существует!"),
               std::string::npos)
         << missingDir.err;
+}
+
+// What a script reads is lost when the standard output cannot take it: the
+// run has failed, whatever it came to.
+TEST(Cli, OutputThatCannotBeWrittenFailsTheRun) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    TempDir io;
+    const std::string err = (io.Path() / "err").string();
+    const int raw =
+        std::system((Quote(VELTRAN_CLI_PATH) + " --version >/dev/full 2>" + Quote(err)).c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_NE(ReadFile(err).find("standard output"), std::string::npos) << ReadFile(err);
 }
 
 TEST(Cli, KorrPensRunsTheCorrectiveDriver) {

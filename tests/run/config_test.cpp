@@ -4,9 +4,11 @@
 #include "run/config.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -127,14 +129,21 @@ TEST(ConfigRead, YearValues) {
         const char* value;
         int year;
     } cases[] = {
-        {"2011", 2011}, {" 2012 ", 2012},      {"0x7DA", 2010},   {"0X7da", 2010},    {"-5", -5},
-        {"", 2010},     {"20 10", 2010},       {"2010abc", 2010}, {"abc", 2010},      {"0x", 2010},
-        {"0xZZ", 2010}, {"99999999999", 2010}, {"2009.0", 2010},  {"\"2007\"", 2007},
+        {"2011", 2011}, {" 2012 ", 2012}, {"0x7DA", 2010},    {"0X7da", 2010}, {"-5", -5},
+        {"", 2010},     {"20 10", 2010},  {"2010abc", 2010},  {"abc", 2010},   {"0x", 2010},
+        {"0xZZ", 2010}, {"2009.0", 2010}, {"\"2007\"", 2007},
     };
     TempDir dir;
     for (const auto& c : cases) {
         EXPECT_EQ(ReadText(dir, std::string("[Veltran]\nYear=") + c.value + "\n").year, c.year)
             << '"' << c.value << '"';
+    }
+    // A number too large for any year is no year, never the default in disguise.
+    for (const char* value : {"99999999999", "-99999999999", "+2147483648"}) {
+        const Config c = ReadText(dir, std::string("[Veltran]\nYear=") + value + "\n");
+        const std::optional<std::string> message = InvalidYearMessage(dir.Path() / "c.ini", c);
+        ASSERT_TRUE(message) << value;
+        EXPECT_NE(message->find(std::string("Year=") + value), std::string::npos) << *message;
     }
 }
 
@@ -171,6 +180,35 @@ TEST(ConfigRead, OddFilesFallBackToDefaults) {
     const Config fromJunk = ReadText(other, junk + "\n[Veltran\nYear]=3\n=5\n[");
     EXPECT_EQ(fromJunk.year, 2010);
     EXPECT_EQ(fromJunk.data, DataKind::Initial);
+}
+
+// A file that is there but cannot be read is no missing file: a run with the
+// defaults would be a run nobody asked for.
+TEST(ConfigRead, AFileThatCannotBeReadIsAFailureNamingIt) {
+    // Its first page is mapped by no process: reading it fails even for root.
+    const std::filesystem::path unreadable = "/proc/self/mem";
+    if (!std::filesystem::is_regular_file(unreadable)) GTEST_SKIP() << "no " << unreadable;
+    try {
+        ReadConfig(unreadable, kJune2010);
+        ADD_FAILURE() << "read as if missing";
+    } catch (const ConfigReadError& e) {
+        EXPECT_NE(std::string(e.what()).find(unreadable.string()), std::string::npos) << e.what();
+    }
+}
+
+// Writing back a file that could not be read would lose its other lines.
+TEST(ConfigWrite, AFileThatCannotBeReadIsLeftAsItIs) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may read any file";
+    TempDir dir;
+    const auto path = dir.Path() / kConfigFileName;
+    WriteFile(path, "[Other]\nKept=1\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write);
+    EXPECT_THROW(ReadConfig(path, kJune2010), ConfigReadError);
+    EXPECT_THROW(
+        WriteConfig(path, ConfigEntries{"/l", "/i", "/p", "2010", DataKind::Initial, std::nullopt}),
+        ConfigWriteError);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadFile(path), "[Other]\nKept=1\n");
 }
 
 TEST(ConfigRead, WindowsCodePageFileIsReadAsItsText) {
