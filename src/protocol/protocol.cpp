@@ -193,13 +193,20 @@ ProtocolNames::Name ProtocolNames::Claim(const std::string& regNum) {
     name.file = ProtocolFileName(year_, regNum);
     name.shortened = IsShortenedFileName(regNum);
     const std::string plain = name.file;
+    const std::string plainKey = UpperRu(plain);
+    if (taken_.emplace(plainKey, regNum).second) return name;
     // Distinct numbers may come to one name (different characters made "_",
     // or letter case on a file system that ignores it): the later protocol
     // gets "-2", "-3", ... before ".html" rather than replace the earlier one.
-    for (int n = 2; !taken_.emplace(UpperRu(name.file), regNum).second; ++n) {
-        if (name.sharedWith.empty()) name.sharedWith = taken_.at(UpperRu(plain));
-        name.file = plain.substr(0, plain.size() - 5) + "-" + std::to_string(n) + ".html";
+    // The search goes on where the last one for this name ended: names are
+    // never given back, and thousands of numbers may come to one name.
+    name.sharedWith = taken_.at(plainKey);
+    int& next = nextSuffix_.try_emplace(plainKey, 2).first->second;
+    for (;; ++next) {
+        name.file = plain.substr(0, plain.size() - 5) + "-" + std::to_string(next) + ".html";
+        if (taken_.emplace(UpperRu(name.file), regNum).second) break;
     }
+    ++next;
     return name;
 }
 

@@ -38,6 +38,8 @@ public:
 private:
     int year_;
     std::unordered_map<std::string, std::string> taken_;  // upper-cased name -> its number
+    // Upper-cased usual name -> the lowest suffix not yet known to be taken.
+    std::unordered_map<std::string, int> nextSuffix_;
 };
 
 // Writes the protocol of one enterprise and returns its file name. Throws
