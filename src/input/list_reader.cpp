@@ -114,9 +114,48 @@ struct PositionKeyHash {
 // Key lookups over an enterprise's staffing positions and beneficiaries. Each
 // key maps to the first record appended with it, so the answers are those of
 // FindPosition and FindPerson without a scan of the collection per item.
+// What makes two periods of a named list the same period.
+// Its texts are those of the period it stands for, or of the fields looked up.
+struct PeriodKey {
+    Date start;
+    Date end;
+    std::string_view basis;
+    std::string_view code;
+    bool operator==(const PeriodKey&) const = default;
+};
+
+struct PeriodKeyHash {
+    std::size_t operator()(const PeriodKey& key) const {
+        std::size_t h = std::hash<Date>{}(key.start);
+        for (std::size_t part :
+             {std::hash<Date>{}(key.end), std::hash<std::string_view>{}(key.basis),
+              std::hash<std::string_view>{}(key.code)}) {
+            h ^= part + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        }
+        return h;
+    }
+};
+
+// A person's periods by key, each key to its first period.
+using PeriodIndex = std::unordered_map<PeriodKey, WorkPeriod*, PeriodKeyHash>;
+
+PeriodIndex IndexPeriods(const Person& person) {
+    PeriodIndex index;
+    index.reserve(person.periods.size());
+    for (const auto& period : person.periods) {
+        index.emplace(PeriodKey{period->start, period->end, period->basis, period->positionCode},
+                      period.get());
+    }
+    return index;
+}
+
 struct EnterpriseIndex {
     std::unordered_map<PositionKey, StaffingPosition*, PositionKeyHash> positions;
     std::unordered_map<std::string, Person*> persons;
+    // The periods of a person listed again (another subdivision, another
+    // named list), kept from one of its workers to the next: a number listed
+    // thousands of times is not indexed anew each time.
+    std::unordered_map<const Person*, PeriodIndex> periodsOfRepeated;
 };
 
 EnterpriseIndex IndexOf(const Enterprise& enterprise) {
@@ -276,40 +315,13 @@ std::int32_t WorkedCount(const std::string& text, std::string_view element,
     return *value;
 }
 
-// What makes two periods of a named list the same period.
-// Its texts are those of the period it stands for, or of the fields looked up.
-struct PeriodKey {
-    Date start;
-    Date end;
-    std::string_view basis;
-    std::string_view code;
-    bool operator==(const PeriodKey&) const = default;
-};
-
-struct PeriodKeyHash {
-    std::size_t operator()(const PeriodKey& key) const {
-        std::size_t h = std::hash<Date>{}(key.start);
-        for (std::size_t part :
-             {std::hash<Date>{}(key.end), std::hash<std::string_view>{}(key.basis),
-              std::hash<std::string_view>{}(key.code)}) {
-            h ^= part + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-        }
-        return h;
-    }
-};
-
+// `byKey` indexes the person's periods, each key to its first period, so
+// that a worker listed with many periods is not scanned once per period; the
+// periods added are added to it.
 void ReadWorker(Person& person, const XmlNode& worker, std::vector<Message>& messages,
-                const ListPlace& place) {
-    // The person's periods by key, each key to its first period, so that a
-    // worker listed with many periods is not scanned once per period.
+                const ListPlace& place, PeriodIndex& byKey) {
     const std::vector<XmlNode> periods = worker.Children("ПериодРаботы");
-    std::unordered_map<PeriodKey, WorkPeriod*, PeriodKeyHash> byKey;
-    byKey.reserve(person.periods.size() + periods.size());
-    for (const auto& existing : person.periods) {
-        byKey.emplace(
-            PeriodKey{existing->start, existing->end, existing->basis, existing->positionCode},
-            existing.get());
-    }
+    byKey.reserve(byKey.size() + periods.size());
     std::size_t number = 0;
     for (const XmlNode& period : periods) {
         ++number;
@@ -366,7 +378,10 @@ void ReadNamedListWorker(Enterprise& enterprise, EnterpriseIndex& index, const X
     here.insuranceNumber = number;
 
     if (auto found = index.persons.find(number); found != index.persons.end()) {
-        ReadWorker(*found->second, worker, enterprise.messages, here);
+        Person& person = *found->second;
+        auto [periods, first] = index.periodsOfRepeated.try_emplace(&person);
+        if (first) periods->second = IndexPeriods(person);
+        ReadWorker(person, worker, enterprise.messages, here, periods->second);
         return;
     }
 
@@ -378,7 +393,8 @@ void ReadNamedListWorker(Enterprise& enterprise, EnterpriseIndex& index, const X
     person->firstName = UpperRu(worker.Attribute("Имя").value_or(""));
     person->patronymic = UpperRu(worker.Attribute("Отчество").value_or(""));
     person->insuranceNumber = number;
-    ReadWorker(*person, worker, enterprise.messages, here);
+    PeriodIndex periods;
+    ReadWorker(*person, worker, enterprise.messages, here, periods);
     index.persons.emplace(std::move(number), person.get());
     enterprise.beneficiaries.push_back(std::move(person));
 }
@@ -557,7 +573,8 @@ void ReadWorkerPeriods(Person& person, const XmlNode& worker, std::vector<Messag
                        const std::string& file) {
     const ListPlace place{file, nullptr, "Работник", 0, person.insuranceNumber};
     try {
-        ReadWorker(person, worker, messages, place);
+        PeriodIndex periods = IndexPeriods(person);
+        ReadWorker(person, worker, messages, place, periods);
     } catch (const XmlError& error) {
         throw RunFailure(Where(place) + ": " + error.what());
     }

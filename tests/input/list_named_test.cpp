@@ -380,6 +380,34 @@ TEST(NamedListCallTest, ReadWorkerPeriodsNamesTheFileOfAFailure) {
 
 // --- Many workers -----------------------------------------------------------
 
+// A number listed again and again, between other workers: each period it
+// brings joins the first of its key met in any of its workers before.
+TEST_F(NamedListTest, ANumberListedAgainJoinsThePeriodsOfAllItsWorkersBefore) {
+    const std::string other = "111-222-333 44";
+    auto period = [](const char* start, const char* end, const char* code, const char* rate) {
+        return Period(Dates(start, end),
+                      El("Ставка", {}, rate) + Basis("27-1") + El("ПозицияСписка", {}, code));
+    };
+    const std::string january = period("01.01.2010", "31.01.2010", "X", "0.25");
+    Enterprise& enterprise = Read(
+        Subdivision(NamedList(Worker(kNumber, kIvanov, january) +
+                              Worker(other, {}, period("01.01.2010", "31.01.2010", "X", "0.5")))) +
+        Subdivision(NamedList(
+            Worker(kNumber, {}, january + period("01.02.2010", "28.02.2010", "X", "0.5")))) +
+        Subdivision(NamedList(Worker(kNumber, {},
+                                     period("01.02.2010", "28.02.2010", "X", "0.25") +
+                                         period("01.01.2010", "31.01.2010", "X", "0.5") +
+                                         period("01.03.2010", "31.03.2010", "Y", "1")))));
+    ASSERT_EQ(enterprise.beneficiaries.size(), 2u);
+    const auto& periods = enterprise.beneficiaries[0]->periods;
+    ASSERT_EQ(periods.size(), 3u);
+    EXPECT_EQ(periods[0]->rate, 1.0);
+    EXPECT_EQ(periods[1]->rate, 0.75);
+    EXPECT_EQ(periods[2]->positionCode, "Y");
+    ASSERT_EQ(enterprise.beneficiaries[1]->periods.size(), 1u);
+    EXPECT_EQ(enterprise.beneficiaries[1]->periods[0]->rate, 0.5);
+}
+
 TEST_F(NamedListTest, ManyWorkersAcrossSubdivisionsStayUnique) {
     constexpr int kWorkers = 3000;
     auto workers = [](const std::string& dates) {
