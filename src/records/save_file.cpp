@@ -323,9 +323,10 @@ void SaveFile::SyncClosed() {
     const int error = errno;
     _close(fd);
 #else
-    // Read-only: the file may already have the permissions of a read-only
-    // file it replaces, and fsync needs no more.
-    const int fd = ::open(temp_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // The file may already have the permissions of the file it replaces:
+    // read-only, or (rarely) write-only. fsync needs either.
+    int fd = ::open(temp_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) fd = ::open(temp_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) Fail("не удалось записать файл", errno);
     const bool done = FlushDescriptor(fd);
     const int error = errno;

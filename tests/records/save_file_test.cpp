@@ -247,26 +247,30 @@ TEST(SaveFileBatch, AFailedFlushLeavesTheFilesBeforeItCommitted) {
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"a.html", "b.html"}));
 }
 
-// A closed file that takes the permissions of a read-only file it replaces
-// is still flushed on its own.
-TEST(SaveFileBatch, AReadOnlyFileIsReplacedWhenFlushedOnItsOwn) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may open any file for writing";
-    TempDir dir;
-    const fs::path path = dir.Path() / "protocol.html";
-    WriteFile(path, "old");
-    chmod(path.c_str(), 0444);
-    SetFlushHookForTesting([] { return 0; });
-    SaveFileBatch batch;
-    auto file = std::make_unique<SaveFile>(path, "Файл протокола");
-    file->Write("new");
-    file->Close();
-    batch.Add(std::move(file));
-    EXPECT_NO_THROW(batch.Commit());
-    SetFlushHookForTesting(nullptr);
-    EXPECT_EQ(ReadFile(path), "new");
-    struct stat status {};
-    ASSERT_EQ(stat(path.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0444u);
+// A closed file that takes the permissions of a read-only or write-only
+// file it replaces is still flushed on its own.
+TEST(SaveFileBatch, AFileWithoutReadOrWriteRightIsReplacedWhenFlushedOnItsOwn) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may open any file";
+    for (const mode_t mode : {mode_t{0444}, mode_t{0200}}) {
+        TempDir dir;
+        const fs::path path = dir.Path() / "protocol.html";
+        WriteFile(path, "old");
+        chmod(path.c_str(), mode);
+        SetFlushHookForTesting([] { return 0; });
+        SaveFileBatch batch;
+        auto file = std::make_unique<SaveFile>(path, "Файл протокола");
+        file->Write("new");
+        file->Close();
+        batch.Add(std::move(file));
+        EXPECT_NO_THROW(batch.Commit()) << std::oct << mode;
+        SetFlushHookForTesting(nullptr);
+        chmod(path.c_str(), 0600);
+        EXPECT_EQ(ReadFile(path), "new");
+        chmod(path.c_str(), mode);
+        struct stat status {};
+        ASSERT_EQ(stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, mode);
+    }
 }
 
 }  // namespace
