@@ -424,7 +424,9 @@ void MainWindow::LoadSettings() {
     listDirEdit->setText(Q(config.listDir));
     individualDataDirEdit->setText(Q(config.individualDataDir));
     protocolDirEdit->setText(Q(config.protocolDir));
-    yearEdit->setText(QString::number(config.year));
+    // A year no run can take is not shown cut to four digits as another one:
+    // the field stays empty, and a run asks for a year.
+    if (!InvalidYearMessage(configPath_, config)) yearEdit->setText(QString::number(config.year));
     if (config.periodMode == PeriodMode::Boundary) {
         boundaryPeriodsButton->setChecked(true);
     } else {

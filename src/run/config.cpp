@@ -39,8 +39,8 @@ std::optional<IniText> ReadText(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     auto fail = [&](const std::string& reason) {
-        throw ConfigReadError("Не удалось прочитать файл конфигурации " + Utf8FromPath(path) +
-                              ": " + reason);
+        throw ConfigReadError(
+            "Не удалось прочитать файл конфигурации " + Utf8FromPath(path) + ": " + reason, reason);
     };
     errno = 0;
     std::ifstream in(path, std::ios::binary);
@@ -161,7 +161,7 @@ void WriteConfig(const std::filesystem::path& path, const ConfigEntries& entries
         old = ReadText(path).value_or(IniText());
     } catch (const ConfigReadError& error) {
         throw ConfigWriteError("Не удалось записать файл конфигурации " + Utf8FromPath(path) +
-                               ": " + error.what());
+                               ": файл не читается (" + error.Reason() + ")");
     }
     IniFile ini = IniFile::Parse(old.utf8);
     ini.Set(kDirectories, "Perech", entries.listDir);

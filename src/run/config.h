@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "records/dates.h"
 #include "records/modes.h"
@@ -61,10 +62,15 @@ public:
 };
 
 // A configuration file that is there but cannot be read (no right to read
-// it); the message names the file and the reason.
+// it); the message names the file and the reason, Reason() is the reason alone.
 class ConfigReadError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    ConfigReadError(const std::string& message, std::string reason)
+        : std::runtime_error(message), reason_(std::move(reason)) {}
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 // Default of the three directories: "c:\" on Windows, the user's home

@@ -417,6 +417,13 @@ private slots:
         QCOMPARE(w3->yearEdit->text(), QStringLiteral("2010"));
         QCOMPARE(w3->individualDataDirEdit->text(), QDir::homePath());
         QVERIFY(desktop.errors.isEmpty());
+
+        // A year no run can take is not shown cut to four digits as another.
+        for (const char* value : {"99999999999", "-5", "12345"}) {
+            WriteText(path, QByteArray("[Veltran]\nYear=") + value + "\n");
+            auto w4 = MakeWindow(path, desktop);
+            QVERIFY2(w4->yearEdit->text().isEmpty(), value);
+        }
     }
 
     void configurationSavedAtClosing() {
