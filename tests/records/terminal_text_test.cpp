@@ -18,11 +18,13 @@ TEST(TerminalSafe, ControlsAndStrayBytesAreShownNotObeyed) {
         {"Пачка 1.xml", "Пачка 1.xml"},
         {"\x1B]0;title\x07", "\\x1B]0;title\\x07"},
         {"tab\there\nDEL\x7F", "tab\\x09here\\x0ADEL\\x7F"},
-        {"\xC2\x9B" "2J", "\\x9B2J"},           // U+009B, the introducer, in UTF-8
-        {"a\x9B" "2Jb", "a\\x9B2Jb"},           // the same as one byte of no UTF-8
-        {"\xCF\xE5\xF0", "\\xCF\\xE5\\xF0"},    // a Windows-1251 name
-        {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},       // U+FFFD itself is text
-        {"\xC2\xA0\xE2\x80\x94", "\xC2\xA0\xE2\x80\x94"},  // U+00A0, U+2014
+        // U+009B, the introducer, in UTF-8, and as one byte of no UTF-8.
+        {"\u009B2J", "\\x9B2J"},
+        {"a\2332Jb", "a\\x9B2Jb"},
+        // A Windows-1251 name.
+        {"\xCF\xE5\xF0", "\\xCF\\xE5\\xF0"},
+        // U+FFFD itself, U+00A0 and U+2014 are text.
+        {"\xEF\xBF\xBD\xC2\xA0\xE2\x80\x94", "\xEF\xBF\xBD\xC2\xA0\xE2\x80\x94"},
     };
     for (const auto& c : cases) EXPECT_EQ(TerminalSafe(c.text), c.shown) << c.text;
 }
