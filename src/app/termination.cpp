@@ -44,6 +44,12 @@ void HandleTerminationSignals(QObject* context, std::function<void(int)> handler
                          if (read(g_signalSocket[1], &byte, 1) == 1) handler(byte);
                      });
     for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+        // A signal the program was started to ignore (nohup, a background
+        // job of a shell) stays ignored.
+        struct sigaction current {};
+        if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+            continue;
+        }
         struct sigaction action {};
         action.sa_handler = OnTerminationSignal;
         sigemptyset(&action.sa_mask);
