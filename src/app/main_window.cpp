@@ -31,6 +31,7 @@
 #include "app/about_box.h"
 #include "app/desktop.h"
 #include "app/directory_dialog.h"
+#include "records/skipped_file.h"
 #include "records/text.h"
 #include "run/config.h"
 #include "run/run.h"
@@ -115,6 +116,40 @@ std::string S(const QString& s) {
 
 bool IsDirectory(const QString& path) {
     return QFileInfo(path).isDir();
+}
+
+// The year text has four characters and no digit but 0-9: the mask lets
+// through any character Qt counts as a digit (Arabic-Indic, fullwidth). A
+// blank inside is left to the run, which fails on it as on any year that is
+// no number; the year 0, which no run takes, is refused here.
+bool YearTextPasses(const QString& text) {
+    if (text.size() < 4) return false;
+    for (const QChar c : text) {
+        if (c != QLatin1Char(' ') && (c < QLatin1Char('0') || c > QLatin1Char('9'))) return false;
+    }
+    return text != QStringLiteral("0000");
+}
+
+// The registration number as displayed: every position filled ("_" marks one
+// that is not), with digits 0-9 only.
+bool RegistrationNumberPasses(const QString& displayed) {
+    for (const QChar c : displayed) {
+        if (c != QLatin1Char('-') && (c < QLatin1Char('0') || c > QLatin1Char('9'))) return false;
+    }
+    return true;
+}
+
+// The files a run could not read and its notices, one line each; a long list
+// is cut, the CLI names them all.
+std::vector<std::string> RunNotes(const RunResult& result) {
+    std::vector<std::string> notes;
+    for (const SkippedFile& file : result.skippedFiles) {
+        if (file.reason == SkippedFile::Reason::NotIndividualData)
+            continue;  // a file of another kind
+        notes.push_back("Не прочитан файл " + file.path + ": " + file.detail);
+    }
+    notes.insert(notes.end(), result.notices.begin(), result.notices.end());
+    return notes;
 }
 
 }  // namespace
@@ -515,13 +550,13 @@ void MainWindow::showAbout() {
 void MainWindow::startReconciliation() {
     if (IsRunning()) return;
     const QString yearText = YearText();
-    if (yearText.size() < 4) {
+    if (!YearTextPasses(yearText)) {
         hooks_.warning(
             QStringLiteral("Перед началом сверки укажите корректный отчетный год!\n\r"
                            "(Четыре цифры)"));
         return;
     }
-    if (regNumEdit->displayText().contains(QLatin1Char('_'))) {
+    if (!RegistrationNumberPasses(regNumEdit->displayText())) {
         hooks_.warning(QStringLiteral(
             "Перед началом сверки укажите корректный регистрационный номер предприятия!"));
         return;
@@ -566,6 +601,7 @@ void MainWindow::startReconciliation() {
 
     runProtocolDir_ = protocolDirEdit->text();
     runFiles_.clear();
+    runNotes_.clear();
     runFailure_.clear();
     runFailed_ = false;
     SetInputEnabled(false);
@@ -576,9 +612,10 @@ void MainWindow::startReconciliation() {
                 throw std::runtime_error("Отчетный год \"" + year + "\" не является целым числом");
             }
             request.year = *yearNumber;
-            runFiles_ = Run(request, [this](const Progress& progress) {
-                            ShowProgress(progress);
-                        }).protocolFiles;
+            RunResult result =
+                Run(request, [this](const Progress& progress) { ShowProgress(progress); });
+            runFiles_ = std::move(result.protocolFiles);
+            runNotes_ = RunNotes(result);
         } catch (const std::exception& e) {
             runFailed_ = true;
             runFailure_ = e.what();
@@ -613,6 +650,17 @@ void MainWindow::OnRunFinished() {
             hooks_.error(QStringLiteral("Протокол записан, но его не удалось открыть: нет "
                                         "программы для просмотра HTML.\n") +
                          notOpened.join(QLatin1Char('\n')));
+        }
+        if (!runNotes_.empty()) {
+            constexpr std::size_t kShown = 20;
+            QStringList lines;
+            for (std::size_t i = 0; i < runNotes_.size() && i < kShown; ++i) {
+                lines << Q(runNotes_[i]);
+            }
+            if (runNotes_.size() > kShown) {
+                lines << QStringLiteral("... и еще ") + QString::number(runNotes_.size() - kShown);
+            }
+            hooks_.warning(lines.join(QLatin1Char('\n')));
         }
     }
     emit runFinished();

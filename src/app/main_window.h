@@ -135,6 +135,9 @@ private:
     QThread* runThread_ = nullptr;
     QString runProtocolDir_;
     std::vector<std::string> runFiles_;
+    // What the protocols do not say: input files that could not be read, and
+    // notices of the run (a protocol written under another name).
+    std::vector<std::string> runNotes_;
     std::string runFailure_;
     bool runFailed_ = false;
 };

@@ -533,6 +533,13 @@ private slots:
         QTRY_COMPARE(received, SIGTERM);
         QVERIFY(::raise(SIGHUP) == 0);
         QTRY_COMPARE(received, SIGHUP);
+
+        // A signal the program was started to ignore stays ignored.
+        std::signal(SIGHUP, SIG_IGN);
+        veltran::HandleTerminationSignals(&context, [&received](int signal) { received = signal; });
+        struct sigaction current {};
+        QVERIFY(sigaction(SIGHUP, nullptr, &current) == 0);
+        QVERIFY(current.sa_handler == SIG_IGN);
     }
 
     void directoryButtons() {
@@ -678,6 +685,14 @@ private slots:
                                                << ""
                                                << "" << regMessage << "";
         QTest::newRow("2 empty number") << y << "" << ok << ok << ok << regMessage << "";
+        // The masks let through any character Qt counts as a digit, and a year 0.
+        QTest::newRow("1 year 0000") << "0000" << reg << ok << ok << ok << yearMessage << "";
+        QTest::newRow("1 year in fullwidth digits")
+            << QStringLiteral("２０１０") << reg << ok << ok << ok << yearMessage << "";
+        QTest::newRow("2 number in Arabic-Indic digits")
+            << y << QStringLiteral("٠٨٧-٠٠١-٠٠٠٠٠١") << ok << ok << ok << regMessage << "";
+        QTest::newRow("2 number with superscript digits")
+            << y << QStringLiteral("²³¹-087-001000") << ok << ok << ok << regMessage << "";
         QTest::newRow("3 empty List directory")
             << y << reg << ""
             << "" << missing << QStringLiteral("Перед началом сверки укажите путь к файлу Перечня!")
@@ -785,6 +800,26 @@ private slots:
         QVERIFY(w->startButton->isEnabled());
         QVERIFY(w->listDirEdit->isEnabled());
         QVERIFY(!w->IsRunning());
+    }
+
+    // Input files the run could not read are named after it, the protocols
+    // saying nothing of them; files of another kind are not.
+    void unreadableInputFilesAreNamedAfterTheRun() {
+        Desktop desktop;
+        auto w = MakeWindow(ConfigPath("unreadable"), desktop);
+        FillValid(*w, "unreadable");
+        const QString broken = QDir(w->individualDataDirEdit->text()).filePath("broken.xml");
+        WriteText(broken, "<ФайлПФР>");
+        WriteText(QDir(w->individualDataDirEdit->text()).filePath("other.xml"), "<Другой/>");
+        QSignalSpy finished(w.get(), &MainWindow::runFinished);
+        w->startReconciliation();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kRunTimeoutMs);
+        QCOMPARE(desktop.opened.size(), 1);
+        QCOMPARE(desktop.warnings.size(), 1);
+        QVERIFY2(desktop.warnings[0].startsWith(QStringLiteral("Не прочитан файл ") + broken),
+                 qPrintable(desktop.warnings[0]));
+        QVERIFY2(!desktop.warnings[0].contains(QStringLiteral("other.xml")),
+                 qPrintable(desktop.warnings[0]));
     }
 
     void correctivePensionRun() {
