@@ -63,14 +63,25 @@ QString ShownMessage(const QString& text) {
     return shown;
 }
 
+namespace {
+
+// Plain text always: messages quote file names and values from the input,
+// which Qt would otherwise show as markup when they look like it.
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, QString::fromUtf8(kMessageTitle), ShownMessage(text), QMessageBox::Ok,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+}  // namespace
+
 void ShowWarning(QWidget* parent, const QString& text) {
-    QMessageBox::warning(parent, QString::fromUtf8(kMessageTitle), ShownMessage(text),
-                         QMessageBox::Ok);
+    ShowBox(parent, QMessageBox::Warning, text);
 }
 
 void ShowError(QWidget* parent, const QString& text) {
-    QMessageBox::critical(parent, QString::fromUtf8(kMessageTitle), ShownMessage(text),
-                          QMessageBox::Ok);
+    ShowBox(parent, QMessageBox::Critical, text);
 }
 
 }  // namespace veltran

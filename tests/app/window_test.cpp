@@ -654,6 +654,20 @@ private slots:
         QCOMPARE(text, QStringLiteral("Перед началом сверки укажите корректный отчетный год!\n"
                                       "(Четыре цифры)"));
         w->hooks().error = [](const QString&) {};
+
+        // A file name that looks like markup is shown as it is written.
+        closer.stop();
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer reader;
+        connect(&reader, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            format = box->textFormat();
+            box->button(QMessageBox::Ok)->click();
+        });
+        reader.start(20);
+        veltran::ShowError(w.get(), QStringLiteral("Не прочитан файл /in/<b>x</b>.xml"));
+        QCOMPARE(format, Qt::PlainText);
     }
 
     void inputChecksInOrder_data() {
