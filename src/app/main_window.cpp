@@ -121,13 +121,14 @@ bool IsDirectory(const QString& path) {
 // The year text has four characters and no digit but 0-9: the mask lets
 // through any character Qt counts as a digit (Arabic-Indic, fullwidth). A
 // blank inside is left to the run, which fails on it as on any year that is
-// no number; the year 0, which no run takes, is refused here.
+// no number; a year no run takes (0) is refused here.
 bool YearTextPasses(const QString& text) {
     if (text.size() < 4) return false;
     for (const QChar c : text) {
         if (c != QLatin1Char(' ') && (c < QLatin1Char('0') || c > QLatin1Char('9'))) return false;
     }
-    return text != QStringLiteral("0000");
+    const std::optional<std::int32_t> year = ParseInt(text.toStdString());
+    return !year || IsReportingYear(*year);
 }
 
 // The registration number as displayed: every position filled ("_" marks one
@@ -461,7 +462,7 @@ void MainWindow::LoadSettings() {
     protocolDirEdit->setText(Q(config.protocolDir));
     // A year no run can take is not shown cut to four digits as another one:
     // the field stays empty, and a run asks for a year.
-    if (!InvalidYearMessage(configPath_, config)) yearEdit->setText(QString::number(config.year));
+    if (IsReportingYear(config.year)) yearEdit->setText(QString::number(config.year));
     if (config.periodMode == PeriodMode::Boundary) {
         boundaryPeriodsButton->setChecked(true);
     } else {

@@ -74,7 +74,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--year") {
             if (!value(v)) return std::nullopt;
             auto year = ParseInt(v);
-            if (!year || *year < kFirstYear || *year > kLastYear) {
+            if (!year || !IsReportingYear(*year)) {
                 error = "--year: \"" + v + "\" is not a year";
                 return std::nullopt;
             }

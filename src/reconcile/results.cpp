@@ -6,12 +6,18 @@ namespace veltran {
 
 namespace {
 
-// The columns that name the person a finding is about.
+// The columns that say where the person a finding is about was read.
 template <class Finding>
-void NamePerson(Finding& finding, const Person& person) {
+void PlacePerson(Finding& finding, const Person& person) {
     finding.packLabel = person.packLabel;
     finding.insuranceNumber = person.insuranceNumber;
     finding.numberInPack = person.numberInPack;
+}
+
+// Those and the person's short name.
+template <class Finding>
+void NamePerson(Finding& finding, const Person& person) {
+    PlacePerson(finding, person);
     finding.shortName = ShortName(person);
 }
 
@@ -19,9 +25,7 @@ void NamePerson(Finding& finding, const Person& person) {
 
 NameMismatch MakeNameMismatch(const Person& insured, const Person& beneficiary) {
     NameMismatch finding;
-    finding.packLabel = insured.packLabel;
-    finding.insuranceNumber = insured.insuranceNumber;
-    finding.numberInPack = insured.numberInPack;
+    PlacePerson(finding, insured);
     finding.individualSurname = insured.surname;
     finding.individualFirstName = insured.firstName;
     finding.individualPatronymic = insured.patronymic;

@@ -341,14 +341,15 @@ void SyncFiles(const std::vector<SaveFile*>& files) {
     // One flush of the file system instead of one per file: a run may write
     // thousands of protocols, and each flush waits for the disk.
     if (!files.empty() && !files.front()->temp_.empty() && !flushHook.load()) {
-        int dir =
+        int onFileSystem =
             ::open(files.front()->temp_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         // A directory that may be written but not listed: any file of it
         // names its file system as well.
-        if (dir < 0) dir = ::open(files.front()->temp_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (dir >= 0) {
-            const bool done = ::syncfs(dir) == 0;
-            ::close(dir);
+        if (onFileSystem < 0)
+            onFileSystem = ::open(files.front()->temp_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (onFileSystem >= 0) {
+            const bool done = ::syncfs(onFileSystem) == 0;
+            ::close(onFileSystem);
             if (done) {
                 // Only files of that directory are surely of that file system.
                 const std::filesystem::path flushed = files.front()->temp_.parent_path();

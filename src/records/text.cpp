@@ -152,17 +152,20 @@ std::string ReplaceCharAt(std::string_view text, std::size_t index, std::string_
     return out;
 }
 
-std::optional<std::int32_t> ParseInt(std::string_view text) {
-    bool negative = false;
-    std::size_t pos = 0;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        negative = text[0] == '-';
-        pos = 1;
+bool IsWholeNumber(std::string_view text) {
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+    if (text.empty()) return false;
+    for (const char c : text) {
+        if (!IsDigit(c)) return false;
     }
-    if (pos == text.size()) return std::nullopt;
+    return true;
+}
+
+std::optional<std::int32_t> ParseInt(std::string_view text) {
+    if (!IsWholeNumber(text)) return std::nullopt;
+    const bool negative = text[0] == '-';
     std::int64_t value = 0;
-    for (; pos < text.size(); ++pos) {
-        if (!IsDigit(text[pos])) return std::nullopt;
+    for (std::size_t pos = IsDigit(text[0]) ? 0 : 1; pos < text.size(); ++pos) {
         value = value * 10 + (text[pos] - '0');
         if (value > 2147483648LL) return std::nullopt;
     }

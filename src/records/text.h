@@ -26,7 +26,9 @@ std::string FirstChar(std::string_view text);
 // the text unchanged when it is shorter.
 std::string ReplaceCharAt(std::string_view text, std::size_t index, std::string_view replacement);
 
-// Optional sign and decimal digits within 32 bits; anything else gives no value.
+// Optional sign and decimal digits, of any size.
+bool IsWholeNumber(std::string_view text);
+// A whole number within 32 bits; anything else gives no value.
 std::optional<std::int32_t> ParseInt(std::string_view text);
 
 // Optional sign, digits, optionally "." and digits, optionally an exponent.

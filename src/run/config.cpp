@@ -55,16 +55,6 @@ std::optional<IniText> ReadText(const std::filesystem::path& path) {
     return DecodeIniBytes(bytes);
 }
 
-// A whole number written in decimal digits, with or without a sign.
-bool IsDecimalNumber(std::string_view text) {
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
-    if (text.empty()) return false;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
 std::string TextKey(const IniFile& ini, const char* section, const char* key,
                     const std::string& fallback) {
     return ini.Get(section, key).value_or(fallback);
@@ -97,7 +87,7 @@ int IntKey(const IniFile& ini, const char* section, const char* key, int fallbac
         return static_cast<int>(static_cast<std::int32_t>(n));
     }
     if (const std::optional<std::int32_t> number = ParseInt(v)) return *number;
-    if (IsDecimalNumber(v)) {
+    if (IsWholeNumber(v)) {
         return v[0] == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     }
     return fallback;
@@ -149,7 +139,7 @@ Config ReadConfig(const std::filesystem::path& path, std::chrono::year_month_day
 
 std::optional<std::string> InvalidYearMessage(const std::filesystem::path& path,
                                               const Config& config) {
-    if (config.year >= kFirstYear && config.year <= kLastYear) return std::nullopt;
+    if (IsReportingYear(config.year)) return std::nullopt;
     return "Файл конфигурации " + Utf8FromPath(path) + ": [Veltran] Year=" + config.yearText +
            " не является отчетным годом (от " + std::to_string(kFirstYear) + " до " +
            std::to_string(kLastYear) + ")";

@@ -35,9 +35,12 @@ struct Config {
     bool summary = false;
 };
 
-// The years a run can take, here and on the command line.
+// The years a run can take, here, on the command line and in the window.
 inline constexpr int kFirstYear = 1;
 inline constexpr int kLastYear = 9999;
+inline constexpr bool IsReportingYear(int year) {
+    return year >= kFirstYear && year <= kLastYear;
+}
 
 // A message naming the file, the key and the value when the configuration's
 // year is outside kFirstYear..kLastYear; nothing when it is a year.
