@@ -99,11 +99,13 @@ ExpatView RunExpat(const std::string& decoded) {
     return view;
 }
 
-// The text and CDATA inside the root, in document order.
+// The text and CDATA inside the root, in document order. Text that comes
+// first in an element is that element's value.
 std::string LayerText(pugi::xml_node root) {
-    std::string text;
+    std::string text = root.value();
     for (pugi::xml_node node = root.first_child(); node;) {
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+        const pugi::xml_node_type type = node.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata || type == pugi::node_element) {
             text += node.value();
         }
         if (node.first_child()) {

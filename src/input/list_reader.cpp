@@ -399,22 +399,22 @@ void ReadNamedListWorker(Enterprise& enterprise, EnterpriseIndex& index, const X
     enterprise.beneficiaries.push_back(std::move(person));
 }
 
-// With `freeWorkers`, each worker's nodes are freed once it is read, so that a
-// List of tens of thousands of workers does not hold its whole document and
-// all their records at one time.
+// With `freeFrom`, the document of the list, each worker is taken out of it
+// once read, so that a List of tens of thousands of workers does not hold its
+// whole document and all their records at one time.
 void ReadNamedList(Enterprise& enterprise, EnterpriseIndex& index, const XmlNode& list,
-                   const ListPlace& place, bool freeWorkers) {
+                   const ListPlace& place, XmlDocument* freeFrom) {
     std::size_t position = 0;
     for (const XmlNode& worker : list.Children("Работник")) {
         ReadNamedListWorker(enterprise, index, worker, place.Inside("Работник", ++position));
-        if (freeWorkers) worker.RemoveFromDocument();
+        if (freeFrom) freeFrom->Remove(worker);
     }
 }
 
 // --- The List of one enterprise ---------------------------------------------
 
 void ReadEnterprise(Enterprise& enterprise, EnterpriseIndex& index, const XmlNode& enterpriseNode,
-                    int year, const ListPlace& place, bool freeWorkers) {
+                    int year, const ListPlace& place, XmlDocument* freeFrom) {
     ReadSeasons(enterprise, enterpriseNode, "ОтопительныйСезон", "-го отопительного периода! (",
                 enterprise.heatingDays, year, place);
     ReadSeasons(enterprise, enterpriseNode, "НавигационныйПериод", "-го навигационного периода! (",
@@ -427,7 +427,7 @@ void ReadEnterprise(Enterprise& enterprise, EnterpriseIndex& index, const XmlNod
         ++number;
         const ListPlace here = place.Inside("Подразделение", number);
         if (XmlNode list = subdivision.Child("ПоименныйСписок")) {
-            ReadNamedList(enterprise, index, list, here, freeWorkers);
+            ReadNamedList(enterprise, index, list, here, freeFrom);
         } else {
             ++withoutList;
         }
@@ -511,7 +511,8 @@ ListContent ReadListContent(XmlDocument& document, const std::string& file,
         for (const ListFileIndex::Element& element : index.Of(regNum)) {
             if (stop != 0 && element.number > stop) break;
             ReadEnterprise(read, lookups, element.node, year,
-                           place.Inside("Предприятие", element.number), !index.HasNestedElements());
+                           place.Inside("Предприятие", element.number),
+                           index.HasNestedElements() ? nullptr : &document);
         }
         if (stop != 0) FailMissing(place.Inside("Предприятие", stop), AttributeItem("РегНомер"));
     } catch (...) {
@@ -563,7 +564,7 @@ void ReadOneNamedList(Enterprise& enterprise, const XmlNode& namedList, const st
     const ListPlace place{file, nullptr, "ПоименныйСписок", 0, {}};
     EnterpriseIndex index = IndexOf(enterprise);
     try {
-        ReadNamedList(enterprise, index, namedList, place, false);
+        ReadNamedList(enterprise, index, namedList, place, nullptr);
     } catch (const XmlError& error) {
         throw RunFailure(Where(place) + ": " + error.what());
     }

@@ -1,6 +1,13 @@
 #include "input/xml.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "input/xml_wellformed.h"
@@ -11,10 +18,14 @@ namespace {
 
 // Comments and processing instructions stay nodes (List discovery reads the
 // first child node of "Перечень" whatever it is); white-space-only text is
-// dropped. The well-formedness scan refuses a DOCTYPE before pugixml sees
-// the text; pugixml parses one only so that it would be refused all the same.
-constexpr unsigned kParseFlags =
-    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
+// dropped. Text that comes first in an element is kept as the element's value
+// rather than as a node of its own: nearly every element of these files holds
+// one piece of text, and a node per piece would be a third of a document's
+// memory. XmlNode shows that value as the text node it stands for. The
+// well-formedness scan refuses a DOCTYPE before pugixml sees the text;
+// pugixml parses one only so that it would be refused all the same.
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi |
+                                 pugi::parse_doctype | pugi::parse_embed_pcdata;
 
 bool IsXmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -63,17 +74,31 @@ void ForEachDescendant(pugi::xml_node top, Visit visit) {
     top.traverse(walker);
 }
 
+// Whether an element holds text as its value: text that came first in it.
+bool HoldsText(pugi::xml_node node) {
+    return node.type() == pugi::node_element && *node.value() != '\0';
+}
+
 // Text that is only white space once its character references are decoded
 // ("&#32;") is no node, like the white space pugixml drops as it parses.
 void DropBlankText(pugi::xml_node top) {
     std::vector<pugi::xml_node> blank;
-    ForEachDescendant(top, [&](pugi::xml_node node) {
-        if (node.type() == pugi::node_pcdata && TrimXmlSpace(node.value()).empty()) {
+    const auto collect = [&](pugi::xml_node node) {
+        if ((node.type() == pugi::node_pcdata || HoldsText(node)) &&
+            TrimXmlSpace(node.value()).empty()) {
             blank.push_back(node);
         }
         return true;
-    });
-    for (pugi::xml_node node : blank) node.parent().remove_child(node);
+    };
+    collect(top);
+    ForEachDescendant(top, collect);
+    for (pugi::xml_node node : blank) {
+        if (node.type() == pugi::node_element) {
+            node.text().set("");  // the element stays; the text it held goes
+        } else {
+            node.parent().remove_child(node);
+        }
+    }
 }
 
 // Parses decoded text; the document takes its buffer over. Returns the
@@ -108,6 +133,45 @@ std::string ParseInPlace(pugi::xml_document& doc, DecodedXml text) {
     return {};
 }
 
+// Where a node's own text starts in the document's text: at the name of an
+// element, at the value of text, CDATA or a comment. Nothing for other nodes.
+const char* StartOf(pugi::xml_node node) {
+    switch (node.type()) {
+        case pugi::node_element:
+            return node.name();
+        case pugi::node_pcdata:
+        case pugi::node_cdata:
+        case pugi::node_comment:
+            return node.value();
+        default:
+            return nullptr;
+    }
+}
+
+// Hands the memory of the whole pages within [begin, end) back to the system,
+// in steps of at least `kReleaseStep` bytes; returns where the pages handed
+// back end, `begin` when none were. What those pages held is lost: the memory
+// stays the process's, and reads as zeros if it is ever used again.
+constexpr std::size_t kReleaseStep = 64 << 10;
+
+const char* ReleasePages(const char* begin, const char* end) {
+#if defined(__linux__)
+    static const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    if (pageSize == 0 || (pageSize & (pageSize - 1)) != 0) return begin;
+    const std::uintptr_t from =
+        (reinterpret_cast<std::uintptr_t>(begin) + pageSize - 1) & ~(pageSize - 1);
+    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(end) & ~(pageSize - 1);
+    if (to <= from || to - from < kReleaseStep) return begin;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the pages of the text's own memory
+    void* const pages = reinterpret_cast<void*>(from);
+    if (madvise(pages, to - from, MADV_DONTNEED) != 0) return begin;
+    return begin + (to - reinterpret_cast<std::uintptr_t>(begin));
+#else
+    (void)end;
+    return begin;
+#endif
+}
+
 }  // namespace
 
 // --- XmlNode ----------------------------------------------------------------
@@ -127,7 +191,7 @@ std::string_view XmlNode::Name() const {
 std::vector<XmlNode> XmlNode::Descendants(std::string_view name) const {
     RequirePresent();
     std::vector<XmlNode> found;
-    ForEachDescendant(node_, [&](pugi::xml_node node) {
+    ForEachDescendant(Container(), [&](pugi::xml_node node) {
         if (IsElementNamed(node, name)) found.emplace_back(node);
         return true;
     });
@@ -137,7 +201,7 @@ std::vector<XmlNode> XmlNode::Descendants(std::string_view name) const {
 std::size_t XmlNode::CountDescendants(std::string_view name) const {
     RequirePresent();
     std::size_t count = 0;
-    ForEachDescendant(node_, [&](pugi::xml_node node) {
+    ForEachDescendant(Container(), [&](pugi::xml_node node) {
         if (IsElementNamed(node, name)) ++count;
         return true;
     });
@@ -147,7 +211,7 @@ std::size_t XmlNode::CountDescendants(std::string_view name) const {
 XmlNode XmlNode::FirstDescendant(std::string_view name) const {
     RequirePresent();
     pugi::xml_node found;
-    ForEachDescendant(node_, [&](pugi::xml_node node) {
+    ForEachDescendant(Container(), [&](pugi::xml_node node) {
         if (!IsElementNamed(node, name)) return true;
         found = node;
         return false;
@@ -158,7 +222,7 @@ XmlNode XmlNode::FirstDescendant(std::string_view name) const {
 std::vector<XmlNode> XmlNode::Children(std::string_view name) const {
     RequirePresent();
     std::vector<XmlNode> found;
-    for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
+    for (pugi::xml_node child = Container().first_child(); child; child = child.next_sibling()) {
         if (IsElementNamed(child, name)) found.emplace_back(child);
     }
     return found;
@@ -166,16 +230,24 @@ std::vector<XmlNode> XmlNode::Children(std::string_view name) const {
 
 XmlNode XmlNode::Child(std::string_view name) const {
     RequirePresent();
-    for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
+    for (pugi::xml_node child = Container().first_child(); child; child = child.next_sibling()) {
         if (IsElementNamed(child, name)) return XmlNode(child);
     }
     return XmlNode(pugi::xml_node(), name);
 }
 
+XmlNode XmlNode::HeldTextOf(pugi::xml_node element) {
+    XmlNode text(element);
+    text.heldText_ = true;
+    return text;
+}
+
 std::vector<XmlNode> XmlNode::ChildNodes() const {
     RequirePresent();
     std::vector<XmlNode> nodes;
-    for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
+    const pugi::xml_node container = Container();
+    if (HoldsText(container)) nodes.push_back(HeldTextOf(container));
+    for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
         nodes.emplace_back(child);
     }
     return nodes;
@@ -183,12 +255,15 @@ std::vector<XmlNode> XmlNode::ChildNodes() const {
 
 XmlNode XmlNode::FirstChildNode() const {
     RequirePresent();
-    return XmlNode(node_.first_child(), kNoFirstChild);
+    const pugi::xml_node container = Container();
+    if (HoldsText(container)) return HeldTextOf(container);
+    return XmlNode(container.first_child(), kNoFirstChild);
 }
 
 std::optional<std::string> XmlNode::Attribute(std::string_view name) const {
     RequirePresent();
-    for (pugi::xml_attribute attr = node_.first_attribute(); attr; attr = attr.next_attribute()) {
+    for (pugi::xml_attribute attr = Container().first_attribute(); attr;
+         attr = attr.next_attribute()) {
         if (NameIs(attr.name(), name)) return std::string(TrimXmlSpace(attr.value()));
     }
     return std::nullopt;
@@ -207,18 +282,22 @@ std::string XmlNode::RequiredAttribute(std::string_view name) const {
 std::string XmlNode::Text() const {
     RequirePresent();
     const pugi::xml_node_type type = node_.type();
-    if (type != pugi::node_element && type != pugi::node_document) {
+    if (heldText_ || (type != pugi::node_element && type != pugi::node_document)) {
         return std::string(TrimXmlSpace(node_.value()));
     }
-    // The usual case: an element holding one piece of text.
+    // The usual cases: an element holding one piece of text, as its value or
+    // as its only child.
     pugi::xml_node first = node_.first_child();
-    if (first && !first.next_sibling() &&
+    if (!first) return std::string(TrimXmlSpace(node_.value()));
+    if (!first.next_sibling() && !HoldsText(node_) &&
         (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata)) {
         return std::string(TrimXmlSpace(first.value()));
     }
-    std::string text;
+    // An element's value is text that came before all its children.
+    std::string text = node_.value();
     ForEachDescendant(node_, [&](pugi::xml_node node) {
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+        const pugi::xml_node_type kind = node.type();
+        if (kind == pugi::node_pcdata || kind == pugi::node_cdata || kind == pugi::node_element) {
             text += node.value();
         }
         return true;
@@ -230,7 +309,7 @@ std::string XmlNode::Text() const {
 
 bool XmlNode::HasAncestor(std::string_view name) const {
     RequirePresent();
-    for (pugi::xml_node up = node_.parent(); up; up = up.parent()) {
+    for (pugi::xml_node up = heldText_ ? node_ : node_.parent(); up; up = up.parent()) {
         if (IsElementNamed(up, name)) return true;
     }
     return false;
@@ -238,6 +317,10 @@ bool XmlNode::HasAncestor(std::string_view name) const {
 
 void XmlNode::RemoveFromDocument() const {
     RequirePresent();
+    if (heldText_) {
+        node_.text().set("");
+        return;
+    }
     // pugixml frees a removed node's descendants by recursion, a level of the
     // stack per level of nesting: the deepest node goes first, one by one.
     pugi::xml_node current = node_;
@@ -258,6 +341,29 @@ XmlNode XmlDocument::Root() const {
     return XmlNode(doc_->document_element());
 }
 
+void XmlDocument::Remove(const XmlNode& node) {
+    const pugi::xml_node raw = node.Raw();
+    const char* start = node.IsElement() ? StartOf(raw) : nullptr;
+    const char* next = StartOf(raw.next_sibling());
+    node.RemoveFromDocument();
+
+    // The text from the start of the node to the start of the one after it is
+    // the node's own and white space: no node left points into it. Text whose
+    // end is not known, or that lies elsewhere (a value set after parsing),
+    // breaks the run of text taken out.
+    const std::less<const char*> before;
+    const auto inText = [&](const char* at) {
+        return at != nullptr && !before(at, text_) && before(at, textEnd_);
+    };
+    if (!inText(start) || !inText(next) || !before(start, next)) {
+        removedFrom_ = removedTo_ = nullptr;
+        return;
+    }
+    if (start != removedTo_) removedFrom_ = released_ = start;
+    removedTo_ = next;
+    released_ = ReleasePages(released_, removedTo_);
+}
+
 XmlDocument XmlDocument::NotLoaded(std::string reason) {
     XmlDocument document;
     document.error_ = std::move(reason);
@@ -266,8 +372,14 @@ XmlDocument XmlDocument::NotLoaded(std::string reason) {
 
 XmlDocument XmlDocument::Parse(DecodedXml text) {
     XmlDocument document;
+    const char* begin = text.Text().data();
+    const char* end = begin + text.Text().size();
     document.error_ = ParseInPlace(*document.doc_, std::move(text));
     document.loaded_ = document.error_.empty();
+    if (document.loaded_) {
+        document.text_ = begin;
+        document.textEnd_ = end;
+    }
     return document;
 }
 

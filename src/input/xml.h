@@ -39,7 +39,7 @@ public:
 
     // Element name; empty for other kinds of node.
     std::string_view Name() const;
-    bool IsElement() const { return node_.type() == pugi::node_element; }
+    bool IsElement() const { return !heldText_ && node_.type() == pugi::node_element; }
 
     // All descendant elements of that name in document order, this node excluded.
     std::vector<XmlNode> Descendants(std::string_view name) const;
@@ -73,18 +73,25 @@ public:
     // Whether an element of that name encloses this node.
     bool HasAncestor(std::string_view name) const;
 
-    // Takes the node, with all it holds, out of its document and frees their
-    // nodes (the document's text stays): for a document read once, part by
-    // part. This changes the document whatever the handle's constness; no
-    // handle to those nodes may be used afterwards.
-    void RemoveFromDocument() const;
-
-    pugi::xml_node Raw() const { return node_; }
+    // The pugixml node. Text that comes first in an element is kept as that
+    // element's value (xml.cpp): as a node here it has no pugixml node, and
+    // gives a null one.
+    pugi::xml_node Raw() const { return heldText_ ? pugi::xml_node() : node_; }
 
 private:
+    friend class XmlDocument;
+
+    // Takes the node, with all it holds, out of its document and frees their
+    // nodes.
+    void RemoveFromDocument() const;
+    // The text held as the value of `element`, as a node of its own.
+    static XmlNode HeldTextOf(pugi::xml_node element);
+    // The node whose children and attributes are this node's: none for text.
+    pugi::xml_node Container() const { return heldText_ ? pugi::xml_node() : node_; }
     void RequirePresent() const;
 
     pugi::xml_node node_;
+    bool heldText_ = false;  // stands for the text node_ holds, not node_
     // The name asked for when the node is missing (kept only then). Names are
     // the readers' literals, which outlive every node: nothing is copied.
     std::string_view wanted_;
@@ -98,6 +105,13 @@ public:
     // Why the document did not load; empty when it did.
     const std::string& LoadError() const { return error_; }
 
+    // Takes a node of this document, with all it holds, out of it and frees
+    // their nodes: for a document read once, part by part. The memory of their
+    // text goes back to the system too, in whole pages, once nodes taken out
+    // one after another fill them. No handle to those nodes may be used
+    // afterwards.
+    void Remove(const XmlNode& node);
+
     // A document that did not load, for this reason.
     static XmlDocument NotLoaded(std::string reason);
     // Parses decoded text, which the document takes over.
@@ -107,6 +121,14 @@ private:
     std::unique_ptr<pugi::xml_document> doc_ = std::make_unique<pugi::xml_document>();
     bool loaded_ = false;
     std::string error_;
+    // The text the nodes point into.
+    const char* text_ = nullptr;
+    const char* textEnd_ = nullptr;
+    // Text of nodes taken out one after another: from the first one's start to
+    // where the node after the last one starts; handed back up to `released_`.
+    const char* removedFrom_ = nullptr;
+    const char* removedTo_ = nullptr;
+    const char* released_ = nullptr;
 };
 
 // A document of bytes in memory: decoded, judged and parsed as a file is.

@@ -142,6 +142,7 @@ TEST(XmlNode, TextJoinsTextAndCdataOfAllDescendantsTrimmed) {
         {"<a> x <b> y </b> </a>", "x  y"},
         {"<a><![CDATA[ <не разметка> ]]></a>", "<не разметка>"},
         {"<a>1<![CDATA[2]]>3</a>", "123"},
+        {"<a><b>x</b><c>&#32;</c><d>y</d></a>", "xy"},
         {"<a>x<!-- comment -->y<?pi z?></a>", "xy"},
         {"<a>&lt;&amp;&#1046;</a>", "<&Ж"},
         {"<a/>", ""},
@@ -152,6 +153,38 @@ TEST(XmlNode, TextJoinsTextAndCdataOfAllDescendantsTrimmed) {
         XmlDocument doc = Parse(c.xml);
         EXPECT_EQ(doc.Root().Text(), c.text) << c.xml;
     }
+}
+
+// Text that comes first in an element is a child node like any other text:
+// nothing below it, no attributes, its element above it.
+TEST(XmlNode, TextComingFirstIsAChildNodeLikeAnyOther) {
+    XmlDocument doc =
+        Parse("<Перечень>текст<Предприятие РегНомер='1'><Работник/></Предприятие>ещё</Перечень>");
+    XmlNode list = doc.Root();
+    XmlNode text = list.FirstChildNode();
+    ASSERT_FALSE(text.IsNull());
+    EXPECT_FALSE(text.IsElement());
+    EXPECT_EQ(text.Name(), "");
+    EXPECT_EQ(text.Text(), "текст");
+    EXPECT_EQ(text.Attribute("РегНомер"), std::nullopt);
+    EXPECT_EQ(ErrorOf([&] { text.RequiredAttribute("РегНомер"); }), "нет атрибута «РегНомер»");
+    EXPECT_TRUE(text.Children("Предприятие").empty());
+    EXPECT_TRUE(text.Child("Предприятие").IsNull());
+    EXPECT_TRUE(text.Descendants("Работник").empty());
+    EXPECT_EQ(text.CountDescendants("Работник"), 0u);
+    EXPECT_TRUE(text.FirstDescendant("Работник").IsNull());
+    EXPECT_TRUE(text.ChildNodes().empty());
+    EXPECT_TRUE(text.FirstChildNode().IsNull());
+    EXPECT_TRUE(text.HasAncestor("Перечень"));
+
+    std::vector<XmlNode> nodes = list.ChildNodes();
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[0].Text(), "текст");
+    EXPECT_EQ(nodes[1].Name(), "Предприятие");
+    EXPECT_EQ(nodes[2].Text(), "ещё");
+    EXPECT_EQ(list.Text(), "текстещё");
+    EXPECT_EQ(list.Child("Предприятие").RequiredAttribute("РегНомер"), "1");
+    EXPECT_EQ(list.Descendants("Работник").size(), 1u);
 }
 
 TEST(XmlNode, AttributesAreTrimmedAndOptional) {
@@ -200,9 +233,50 @@ TEST(XmlNode, DeepNestingDoesNotExhaustTheStack) {
     EXPECT_EQ(root.Text(), "x");
 
     // Taking such a node out of its document frees its nodes without recursion.
-    root.Child("a").RemoveFromDocument();
+    doc.Remove(root.Child("a"));
     EXPECT_EQ(root.CountDescendants("a"), 0u);
     EXPECT_FALSE(root.FirstChildNode());
+}
+
+// Taking out a long run of elements one after another hands the memory of
+// their text back; the text of every node left stays whole: before the run,
+// right after it, and among elements taken out with others left between them.
+TEST(XmlDocument, TakingNodesOutKeepsTheTextOfTheRest) {
+    constexpr int kWorkers = 3000;
+    constexpr int kRun = 2000;
+    // The last of the run is long, so that its text is handed back up to the
+    // page where the next element starts.
+    const auto surnameLength = [](int i) {
+        return static_cast<std::size_t>(i == kRun - 1 ? 100000 : i % 97);
+    };
+    std::string xml = "<Перечень Тип='ИСХОДНЫЙ'>начало<Первый n='первый'>один</Первый>";
+    for (int i = 0; i < kWorkers; ++i) {
+        const std::string n = std::to_string(i);
+        xml += "<Работник n='" + n + "' Фамилия='" + std::string(surnameLength(i), 'x') +
+               "'><Профессия>Формовщик " + n + "</Профессия></Работник>\n";
+    }
+    xml += "<Последний n='последний'>конец</Последний></Перечень>";
+    XmlDocument doc = Parse(xml);
+    const std::vector<XmlNode> workers = doc.Root().Children("Работник");
+    ASSERT_EQ(workers.size(), static_cast<std::size_t>(kWorkers));
+    for (int i = 0; i < kRun; ++i) doc.Remove(workers[static_cast<std::size_t>(i)]);
+    for (int i = kRun + 1; i < kWorkers; i += 2) doc.Remove(workers[static_cast<std::size_t>(i)]);
+
+    XmlNode root = doc.Root();
+    EXPECT_EQ(root.RequiredAttribute("Тип"), "ИСХОДНЫЙ");
+    EXPECT_EQ(root.FirstChildNode().Text(), "начало");
+    EXPECT_EQ(root.Child("Первый").RequiredAttribute("n"), "первый");
+    EXPECT_EQ(root.Child("Первый").Text(), "один");
+    const std::vector<XmlNode> left = root.Children("Работник");
+    ASSERT_EQ(left.size(), static_cast<std::size_t>((kWorkers - kRun) / 2));
+    for (std::size_t k = 0; k < left.size(); ++k) {
+        const int i = kRun + 2 * static_cast<int>(k);
+        EXPECT_EQ(left[k].RequiredAttribute("n"), std::to_string(i));
+        EXPECT_EQ(left[k].RequiredAttribute("Фамилия").size(), surnameLength(i));
+        EXPECT_EQ(left[k].Child("Профессия").Text(), "Формовщик " + std::to_string(i));
+    }
+    EXPECT_EQ(root.Child("Последний").RequiredAttribute("n"), "последний");
+    EXPECT_EQ(root.Child("Последний").Text(), "конец");
 }
 
 // The same document in every encoding a file may come in gives the same texts.
