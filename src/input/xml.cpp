@@ -162,10 +162,11 @@ const char* ReleasePages(const char* begin, const char* end) {
         (reinterpret_cast<std::uintptr_t>(begin) + pageSize - 1) & ~(pageSize - 1);
     const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(end) & ~(pageSize - 1);
     if (to <= from || to - from < kReleaseStep) return begin;
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): the pages of the text's own memory
-    void* const pages = reinterpret_cast<void*>(from);
-    if (madvise(pages, to - from, MADV_DONTNEED) != 0) return begin;
-    return begin + (to - reinterpret_cast<std::uintptr_t>(begin));
+    const auto at = [begin](std::uintptr_t address) {
+        return const_cast<char*>(begin) + (address - reinterpret_cast<std::uintptr_t>(begin));
+    };
+    if (madvise(at(from), to - from, MADV_DONTNEED) != 0) return begin;
+    return at(to);
 #else
     (void)end;
     return begin;
