@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
             for (pugi::xml_node n = root; n;) {
                 if (n.type() == pugi::node_element) {
                     ++elements;
+                    textBytes += std::strlen(n.value());  // text that came first in it
                     for (pugi::xml_attribute a : n.attributes())
                         textBytes += std::strlen(a.value());
                 } else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
