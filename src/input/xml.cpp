@@ -154,6 +154,10 @@ const char* StartOf(pugi::xml_node node) {
 // stays the process's, and reads as zeros if it is ever used again.
 constexpr std::size_t kReleaseStep = 64 << 10;
 
+// A page handed back costs a fault when the memory is used again, for the
+// next file: that pays only for a document large enough to set a run's peak.
+constexpr std::size_t kReleaseFromTextSize = 4 << 20;
+
 const char* ReleasePages(const char* begin, const char* end) {
 #if defined(__linux__)
     static const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
@@ -377,7 +381,7 @@ XmlDocument XmlDocument::Parse(DecodedXml text) {
     const char* end = begin + text.Text().size();
     document.error_ = ParseInPlace(*document.doc_, std::move(text));
     document.loaded_ = document.error_.empty();
-    if (document.loaded_) {
+    if (document.loaded_ && static_cast<std::size_t>(end - begin) >= kReleaseFromTextSize) {
         document.text_ = begin;
         document.textEnd_ = end;
     }

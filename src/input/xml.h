@@ -106,10 +106,10 @@ public:
     const std::string& LoadError() const { return error_; }
 
     // Takes a node of this document, with all it holds, out of it and frees
-    // their nodes: for a document read once, part by part. The memory of their
-    // text goes back to the system too, in whole pages, once nodes taken out
-    // one after another fill them. No handle to those nodes may be used
-    // afterwards.
+    // their nodes: for a document read once, part by part. In a document of
+    // some megabytes the memory of their text goes back to the system too, in
+    // whole pages, once nodes taken out one after another fill them. No handle
+    // to those nodes may be used afterwards.
     void Remove(const XmlNode& node);
 
     // A document that did not load, for this reason.
@@ -121,7 +121,7 @@ private:
     std::unique_ptr<pugi::xml_document> doc_ = std::make_unique<pugi::xml_document>();
     bool loaded_ = false;
     std::string error_;
-    // The text the nodes point into.
+    // The text the nodes point into; none when it is too small to hand back.
     const char* text_ = nullptr;
     const char* textEnd_ = nullptr;
     // Text of nodes taken out one after another: from the first one's start to

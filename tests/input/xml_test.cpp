@@ -244,10 +244,11 @@ TEST(XmlNode, DeepNestingDoesNotExhaustTheStack) {
 TEST(XmlDocument, TakingNodesOutKeepsTheTextOfTheRest) {
     constexpr int kWorkers = 3000;
     constexpr int kRun = 2000;
-    // The last of the run is long, so that its text is handed back up to the
-    // page where the next element starts.
+    // The last of the run is long: the document is large enough for its text
+    // to be handed back, and it is, up to the page where the next element
+    // starts.
     const auto surnameLength = [](int i) {
-        return static_cast<std::size_t>(i == kRun - 1 ? 100000 : i % 97);
+        return static_cast<std::size_t>(i == kRun - 1 ? 5 << 20 : i % 97);
     };
     std::string xml = "<Перечень Тип='ИСХОДНЫЙ'>начало<Первый n='первый'>один</Первый>";
     for (int i = 0; i < kWorkers; ++i) {
