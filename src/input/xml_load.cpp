@@ -39,46 +39,7 @@ std::size_t XmlFilesLoaded() {
     return filesLoaded.load();
 }
 
-namespace {
-thread_local XmlReadAhead* activeReadAhead = nullptr;
-}  // namespace
-
-XmlReadAhead::XmlReadAhead(std::vector<std::filesystem::path> paths)
-    : paths_(std::move(paths)), previous_(activeReadAhead) {
-    activeReadAhead = this;
-    StartNext();
-}
-
-XmlReadAhead::~XmlReadAhead() {
-    activeReadAhead = previous_;
-    if (pending_.valid()) pending_.wait();
-}
-
-void XmlReadAhead::StartNext() {
-    if (next_ >= paths_.size()) return;
-    try {
-        pending_ = std::async(std::launch::async,
-                              [path = paths_[next_]] { return LoadXmlDocument(path); });
-    } catch (const std::exception&) {
-        // No thread to be had: the files load as usual when asked for.
-        pending_ = {};
-    }
-}
-
-std::optional<XmlDocument> XmlReadAhead::Take(const std::filesystem::path& path) {
-    if (!pending_.valid() || path != paths_[next_]) return std::nullopt;
-    XmlDocument document = pending_.get();
-    ++next_;
-    StartNext();
-    return document;
-}
-
 XmlDocument LoadXmlDocument(const std::filesystem::path& path) {
-    if (activeReadAhead) {
-        if (std::optional<XmlDocument> ahead = activeReadAhead->Take(path)) {
-            return std::move(*ahead);
-        }
-    }
     ++filesLoaded;
     KeepFreedMemoryForReuse();
     try {
