@@ -148,18 +148,17 @@ const char* StartOf(pugi::xml_node node) {
     }
 }
 
-// Hands the memory of the whole pages within [begin, end) back to the system,
-// in steps of at least `kReleaseStep` bytes; returns where the pages handed
-// back end, `begin` when none were. What those pages held is lost: the memory
-// stays the process's, and reads as zeros if it is ever used again.
-constexpr std::size_t kReleaseStep = 64 << 10;
-
 // A page handed back costs a fault when the memory is used again, for the
 // next file: that pays only for a document large enough to set a run's peak.
 constexpr std::size_t kReleaseFromTextSize = 4 << 20;
 
+// Hands the memory of the whole pages within [begin, end) back to the system,
+// at least 64 KB at a time; returns where the pages handed back end, `begin`
+// when none were. What those pages held is lost: the memory stays the
+// process's, and reads as zeros if it is ever used again.
 const char* ReleasePages(const char* begin, const char* end) {
 #if defined(__linux__)
+    constexpr std::uintptr_t kReleaseStep = 64 << 10;
     static const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     if (pageSize == 0 || (pageSize & (pageSize - 1)) != 0) return begin;
     const std::uintptr_t from =
