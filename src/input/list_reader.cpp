@@ -111,9 +111,6 @@ struct PositionKeyHash {
     }
 };
 
-// Key lookups over an enterprise's staffing positions and beneficiaries. Each
-// key maps to the first record appended with it, so the answers are those of
-// FindPosition and FindPerson without a scan of the collection per item.
 // What makes two periods of a named list the same period.
 // Its texts are those of the period it stands for, or of the fields looked up.
 struct PeriodKey {
@@ -149,6 +146,9 @@ PeriodIndex IndexPeriods(const Person& person) {
     return index;
 }
 
+// Key lookups over an enterprise's staffing positions and beneficiaries. Each
+// key maps to the first record appended with it, so the answers are those of
+// FindPosition and FindPerson without a scan of the collection per item.
 struct EnterpriseIndex {
     std::unordered_map<PositionKey, StaffingPosition*, PositionKeyHash> positions;
     std::unordered_map<std::string, Person*> persons;

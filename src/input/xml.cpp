@@ -360,10 +360,10 @@ void XmlDocument::Remove(const XmlNode& node) {
         return at != nullptr && !before(at, text_) && before(at, textEnd_);
     };
     if (!inText(start) || !inText(next) || !before(start, next)) {
-        removedFrom_ = removedTo_ = nullptr;
+        removedTo_ = nullptr;
         return;
     }
-    if (start != removedTo_) removedFrom_ = released_ = start;
+    if (start != removedTo_) released_ = start;
     removedTo_ = next;
     released_ = ReleasePages(released_, removedTo_);
 }

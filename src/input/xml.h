@@ -124,9 +124,8 @@ private:
     // The text the nodes point into; none when it is too small to hand back.
     const char* text_ = nullptr;
     const char* textEnd_ = nullptr;
-    // Text of nodes taken out one after another: from the first one's start to
-    // where the node after the last one starts; handed back up to `released_`.
-    const char* removedFrom_ = nullptr;
+    // Nodes taken out one after another: where the node after the last one
+    // starts, and how far from the first one's start their text is handed back.
     const char* removedTo_ = nullptr;
     const char* released_ = nullptr;
 };
