@@ -102,6 +102,10 @@ void SyncFiles(const std::vector<SaveFile*>& files);
 // staying committed. Files not committed are removed with the batch.
 class SaveFileBatch {
 public:
+    // How many files a writer of many commits at a time: each commit waits
+    // for the disk once, and the files of a group wait closed until then.
+    static constexpr std::size_t kGroupSize = 128;
+
     void Add(std::unique_ptr<SaveFile> file);
     void Commit();
     std::size_t Size() const { return files_.size(); }

@@ -205,7 +205,6 @@ void RunEnterprises(const RunRequest& request, const ProgressCallback& progress,
         if (outcome.readFailure) std::rethrow_exception(outcome.readFailure);
     }
     // Protocols are committed in groups, the disk waited for once per group.
-    constexpr std::size_t kGroup = 128;
     SaveFileBatch batch;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         EnterpriseOutcome& outcome = outcomes[i];
@@ -242,7 +241,7 @@ void RunEnterprises(const RunRequest& request, const ProgressCallback& progress,
             throw;
         }
         batch.Add(std::move(staged));
-        if (batch.Size() >= kGroup) batch.Commit();
+        if (batch.Size() >= SaveFileBatch::kGroupSize) batch.Commit();
         outcome.protocol.reset();
         run.protocolFiles.push_back(file);
         outcome.employer.protocolFile = file;
