@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -406,6 +407,35 @@ TEST_F(NamedListTest, ANumberListedAgainJoinsThePeriodsOfAllItsWorkersBefore) {
     EXPECT_EQ(periods[2]->positionCode, "Y");
     ASSERT_EQ(enterprise.beneficiaries[1]->periods.size(), 1u);
     EXPECT_EQ(enterprise.beneficiaries[1]->periods[0]->rate, 0.5);
+}
+
+// Enough periods that the lookup of periods by key grows while one worker is
+// read, each met again after the growth, in the same worker and in another.
+TEST_F(NamedListTest, ManyPeriodsOfOneNumberEachJoinTheirFirst) {
+    std::vector<std::string> keys;  // dates and code of each distinct period
+    std::string first;
+    std::string again;
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= 28; day += 3) {
+            char date[16];
+            std::snprintf(date, sizeof date, "%02d.%02d.2010", day, month);
+            for (const char* code : {"А", "Б"}) {
+                const std::string body = Basis("27-1") + El("ПозицияСписка", {}, code);
+                first += Period(Dates(date, date), El("Ставка", {}, "0.25") + body);
+                again += Period(Dates(date, date), El("Ставка", {}, "0.5") + body);
+                keys.push_back(std::string(date) + code);
+            }
+        }
+    }
+    Enterprise& enterprise = Read(Subdivision(NamedList(Worker(kNumber, kIvanov, first + again))) +
+                                  Subdivision(NamedList(Worker(kNumber, {}, first))));
+    ASSERT_EQ(enterprise.beneficiaries.size(), 1u);
+    const auto& periods = enterprise.beneficiaries[0]->periods;
+    ASSERT_EQ(periods.size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(periods[i]->positionCode, keys[i].substr(10)) << keys[i];
+        EXPECT_EQ(periods[i]->rate, 1.0) << keys[i];
+    }
 }
 
 TEST_F(NamedListTest, ManyWorkersAcrossSubdivisionsStayUnique) {
