@@ -15,6 +15,7 @@
 #include "input/xml_load.h"
 #include "records/codes.h"
 #include "records/failure.h"
+#include "records/flat_index.h"
 #include "records/paths.h"
 #include "records/text.h"
 
@@ -134,77 +135,19 @@ struct PeriodKeyHash {
     }
 };
 
-PeriodKey KeyOf(const WorkPeriod& period) {
-    return {period.start, period.end, period.basis, period.positionCode};
-}
-
-// A person's periods by key, each key to its first period. A named list may
-// give one person a hundred thousand periods, each looked up as it is read:
-// the slots (a hash and a period) lie in one array, so a lookup touches one
-// place in memory where a node-based map touches three.
-class PeriodIndex {
-public:
-    void Reserve(std::size_t count) {
-        if (2 * count > slots_.size()) Grow(2 * count);
+struct KeyOfPeriod {
+    PeriodKey operator()(const WorkPeriod* period) const {
+        return {period->start, period->end, period->basis, period->positionCode};
     }
-
-    WorkPeriod* Find(const PeriodKey& key) const {
-        if (slots_.empty()) return nullptr;
-        const std::size_t hash = PeriodKeyHash{}(key);
-        for (std::size_t i = hash & Mask();; i = (i + 1) & Mask()) {
-            const Slot& slot = slots_[i];
-            if (!slot.period) return nullptr;
-            if (slot.hash == hash && KeyOf(*slot.period) == key) return slot.period;
-        }
-    }
-
-    // Keeps the period first added under its key.
-    void Add(WorkPeriod* period) {
-        Reserve(count_ + 1);
-        const PeriodKey key = KeyOf(*period);
-        const std::size_t hash = PeriodKeyHash{}(key);
-        std::size_t i = hash & Mask();
-        for (; slots_[i].period; i = (i + 1) & Mask()) {
-            if (slots_[i].hash == hash && KeyOf(*slots_[i].period) == key) return;
-        }
-        slots_[i] = {hash, period};
-        ++count_;
-    }
-
-    std::size_t Size() const { return count_; }
-
-private:
-    struct Slot {
-        std::size_t hash = 0;
-        WorkPeriod* period = nullptr;  // none: a free slot
-    };
-
-    std::size_t Mask() const { return slots_.size() - 1; }
-
-    void Place(const Slot& entry) {
-        std::size_t i = entry.hash & Mask();
-        while (slots_[i].period) i = (i + 1) & Mask();
-        slots_[i] = entry;
-    }
-
-    // At most half the slots are taken, so that a search ends soon.
-    void Grow(std::size_t atLeast) {
-        std::size_t size = 16;
-        while (size < atLeast) size *= 2;
-        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(size));
-        for (const Slot& slot : old) {
-            if (slot.period) Place(slot);
-        }
-    }
-
-    std::vector<Slot> slots_;
-    std::size_t count_ = 0;
 };
+
+// A person's periods by key, each key to its first period.
+using PeriodIndex = FlatIndex<PeriodKey, WorkPeriod*, KeyOfPeriod, PeriodKeyHash>;
 
 PeriodIndex IndexPeriods(const Person& person) {
     PeriodIndex index;
     index.Reserve(person.periods.size());
-    for (const auto& period : person.periods) index.Add(period.get());
+    for (const auto& period : person.periods) index.TryAdd(period.get());
     return index;
 }
 
@@ -403,9 +346,9 @@ void ReadWorker(Person& person, const XmlNode& worker, std::vector<Message>& mes
 
         // The same period listed again (another subdivision, another share of
         // the rate): its rate joins the first one.
-        if (WorkPeriod* same =
+        if (WorkPeriod** same =
                 byKey.Find({fields->start, fields->end, fields->basis, fields->code})) {
-            same->rate += fields->rate;
+            (*same)->rate += fields->rate;
             continue;
         }
 
@@ -420,7 +363,7 @@ void ReadWorker(Person& person, const XmlNode& worker, std::vector<Message>& mes
         created->workedMonths = WorkedCount(fields->months, "Месяцев", here);
         created->workedDays = WorkedCount(fields->days, "Дней", here);
         SetWeightedDays(*created, fields->start, fields->end, fields->rate);
-        byKey.Add(created.get());
+        byKey.TryAdd(created.get());
         person.periods.push_back(std::move(created));
     }
 }

@@ -4,11 +4,11 @@
 
 #include <functional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "reconcile/checks.h"
 #include "records/codes.h"
+#include "records/flat_index.h"
 
 namespace veltran {
 
@@ -64,6 +64,60 @@ PeriodKey DatesCodeAndRateOf(const WorkPeriod& p) {
     return key;
 }
 
+PeriodKey CodeOf(const WorkPeriod& p) {
+    return {0, 0, p.basis, p.positionCode, false, 0};
+}
+
+// The periods of one list by key, each key to its periods in list order,
+// linked through one array: many periods cost no allocation per key.
+class PeriodsByKey {
+public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    using KeyFunction = PeriodKey (*)(const WorkPeriod&);
+
+    PeriodsByKey(const PeriodList& periods, KeyFunction keyOf)
+        : index_(KeyOfChain{&periods, keyOf}), next_(periods.size(), kNone) {
+        index_.Reserve(periods.size());
+        for (std::size_t i = 0; i < periods.size(); ++i) {
+            auto [chain, added] = index_.TryAdd(Chain{i, i, i});
+            if (added) continue;
+            next_[chain->last] = i;
+            chain->last = i;
+        }
+    }
+
+    // The position of the key's first period in the list; kNone when none.
+    std::size_t First(const PeriodKey& key) {
+        const Chain* chain = index_.Find(key);
+        return chain ? chain->keyed : kNone;
+    }
+    std::size_t Next(std::size_t position) const { return next_[position]; }
+
+    // The key's first period not taken yet, taken now; kNone when none is left.
+    std::size_t Take(const PeriodKey& key) {
+        Chain* chain = index_.Find(key);
+        if (!chain || chain->head == kNone) return kNone;
+        const std::size_t taken = chain->head;
+        chain->head = next_[taken];
+        return taken;
+    }
+
+private:
+    struct Chain {
+        std::size_t keyed = 0;  // the first period, which gives the key
+        std::size_t head = 0;   // the first not taken
+        std::size_t last = 0;
+    };
+    struct KeyOfChain {
+        const PeriodList* periods = nullptr;
+        KeyFunction keyOf = nullptr;
+        PeriodKey operator()(const Chain& chain) const { return keyOf(*(*periods)[chain.keyed]); }
+    };
+
+    FlatIndex<PeriodKey, Chain, KeyOfChain, PeriodKeyHash> index_;
+    std::vector<std::size_t> next_;
+};
+
 }  // namespace
 
 // Pass 1: periods of equal dates. Those that also agree in basis and code get
@@ -99,23 +153,20 @@ void ComparePeriodsOfEqualDates(ReconciliationResult& result, const Person& insu
     }
     // The named list's periods by dates, each key to its periods in order. A
     // twin has the same dates, so it is among them.
-    std::unordered_map<PeriodKey, std::vector<const WorkPeriod*>, PeriodKeyHash> byDates;
-    byDates.reserve(beneficiary.periods.size());
-    for (const auto& period : beneficiary.periods) {
-        byDates[DatesOf(*period)].push_back(period.get());
-    }
+    const PeriodList& listPeriods = beneficiary.periods;
+    PeriodsByKey byDates(listPeriods, DatesOf);
+    constexpr std::size_t kNone = PeriodsByKey::kNone;
     for (const auto& insuredPeriod : insured.periods) {
-        const auto found = byDates.find(DatesOf(*insuredPeriod));
-        if (found == byDates.end()) continue;
+        const std::size_t first = byDates.First(DatesOf(*insuredPeriod));
         bool twin = false;
-        for (const WorkPeriod* listPeriod : found->second) {
-            if (SameKey(*listPeriod, *insuredPeriod)) {
+        for (std::size_t i = first; i != kNone; i = byDates.Next(i)) {
+            if (SameKey(*listPeriods[i], *insuredPeriod)) {
                 twin = true;
                 break;
             }
         }
-        for (const WorkPeriod* listPeriod : found->second)
-            compare(*insuredPeriod, *listPeriod, twin);
+        for (std::size_t i = first; i != kNone; i = byDates.Next(i))
+            compare(*insuredPeriod, *listPeriods[i], twin);
     }
 }
 
@@ -136,17 +187,13 @@ void CompareBoundaries(ReconciliationResult& result, const Person& insured,
         }
         return;
     }
-    std::unordered_map<PeriodKey, const WorkPeriod*, PeriodKeyHash> listEntryOf;
-    for (const auto& listEntry : beneficiary.periodsByCode) {
-        listEntryOf.emplace(PeriodKey{0, 0, listEntry->basis, listEntry->positionCode, false, 0},
-                            listEntry.get());
-    }
+    const PeriodList& listEntries = beneficiary.periodsByCode;
+    PeriodsByKey listEntryOf(listEntries, CodeOf);
     for (const auto& insuredEntry : insured.periodsByCode) {
-        const auto found = listEntryOf.find(
-            PeriodKey{0, 0, insuredEntry->basis, insuredEntry->positionCode, false, 0});
-        if (found == listEntryOf.end() || SameDates(*insuredEntry, *found->second)) continue;
+        const std::size_t found = listEntryOf.First(CodeOf(*insuredEntry));
+        if (found == PeriodsByKey::kNone || SameDates(*insuredEntry, *listEntries[found])) continue;
         result.boundaryMismatches.push_back(
-            MakeBoundaryMismatch(insured, *insuredEntry, *found->second));
+            MakeBoundaryMismatch(insured, *insuredEntry, *listEntries[found]));
     }
 }
 
@@ -169,22 +216,12 @@ void CompareActualPeriods(ReconciliationResult& result, Person& insured, Person&
             }
         }
     } else {
-        // Per key, the entries in order and the first not yet paired.
-        struct Unpaired {
-            std::vector<WorkPeriod*> entries;
-            std::size_t next = 0;
-        };
-        std::unordered_map<PeriodKey, Unpaired, PeriodKeyHash> unpaired;
-        unpaired.reserve(beneficiary.joinedPeriods.size());
-        for (const auto& listEntry : beneficiary.joinedPeriods) {
-            unpaired[DatesCodeAndRateOf(*listEntry)].entries.push_back(listEntry.get());
-        }
+        // Per key, the entries in order, each taken once paired.
+        PeriodsByKey unpaired(beneficiary.joinedPeriods, DatesCodeAndRateOf);
         for (const auto& insuredEntry : insured.joinedPeriods) {
-            const auto found = unpaired.find(DatesCodeAndRateOf(*insuredEntry));
-            if (found == unpaired.end()) continue;
-            Unpaired& queue = found->second;
-            if (queue.next == queue.entries.size()) continue;
-            queue.entries[queue.next++]->matched = true;
+            const std::size_t found = unpaired.Take(DatesCodeAndRateOf(*insuredEntry));
+            if (found == PeriodsByKey::kNone) continue;
+            beneficiary.joinedPeriods[found]->matched = true;
             insuredEntry->matched = true;
         }
     }

@@ -1,0 +1,84 @@
+#include "records/flat_index.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace veltran {
+namespace {
+
+// A named number, found by its number.
+struct Entry {
+    double number = 0;
+    std::string name;
+};
+
+struct NumberOf {
+    double operator()(const Entry& entry) const { return entry.number; }
+};
+
+// Hashes that collide: every key in one of three chains, or all in one whose
+// hash is the value a free slot has.
+struct ThreeHashes {
+    std::size_t operator()(double key) const {
+        return static_cast<std::size_t>(std::fmod(std::fabs(key), 3.0));
+    }
+};
+struct ZeroHash {
+    std::size_t operator()(double) const { return 0; }
+};
+
+template <class Hash>
+void AddsFindsAndKeepsTheFirst() {
+    FlatIndex<double, Entry, NumberOf, Hash> index;
+    constexpr int kCount = 500;  // grows several times on the way
+    for (int i = 0; i < kCount; ++i) {
+        auto [value, added] = index.TryAdd({double(i), "first " + std::to_string(i)});
+        ASSERT_TRUE(added) << i;
+        EXPECT_EQ(value->name, "first " + std::to_string(i));
+    }
+    for (int i = 0; i < kCount; ++i) {
+        auto [value, added] = index.TryAdd({double(i), "second"});
+        EXPECT_FALSE(added) << i;
+        EXPECT_EQ(value->name, "first " + std::to_string(i));
+    }
+    EXPECT_EQ(index.Size(), std::size_t{kCount});
+    for (int i = 0; i < kCount; ++i) {
+        const Entry* found = index.Find(double(i));
+        ASSERT_NE(found, nullptr) << i;
+        EXPECT_EQ(found->name, "first " + std::to_string(i));
+    }
+    EXPECT_EQ(index.Find(-1.0), nullptr);
+    EXPECT_EQ(index.Find(double(kCount)), nullptr);
+}
+
+TEST(FlatIndex, KeysOfOneHashAreToldApartByTheirValues) {
+    AddsFindsAndKeepsTheFirst<ThreeHashes>();
+    AddsFindsAndKeepsTheFirst<ZeroHash>();
+    AddsFindsAndKeepsTheFirst<std::hash<double>>();
+}
+
+TEST(FlatIndex, EmptyFindsNothing) {
+    FlatIndex<double, Entry, NumberOf, std::hash<double>> index;
+    EXPECT_EQ(index.Find(0.0), nullptr);
+    index.Reserve(100);
+    EXPECT_EQ(index.Find(0.0), nullptr);
+    EXPECT_EQ(index.Size(), 0u);
+}
+
+// As in a node-based map: a key that equals nothing, not even itself, is
+// never found, and each value with it is added anew.
+TEST(FlatIndex, KeyUnequalToItselfIsNeverFound) {
+    FlatIndex<double, Entry, NumberOf, std::hash<double>> index;
+    EXPECT_TRUE(index.TryAdd({NAN, "a"}).second);
+    EXPECT_TRUE(index.TryAdd({NAN, "b"}).second);
+    EXPECT_EQ(index.Find(NAN), nullptr);
+    EXPECT_EQ(index.Size(), 2u);
+}
+
+}  // namespace
+}  // namespace veltran
