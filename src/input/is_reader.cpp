@@ -439,9 +439,7 @@ bool IsOfYear(const XmlNode& record, int year) {
 
 struct Taken {
     PersonList& persons;
-    // Insurance number -> the first person taken with it; the same answer as
-    // FindPerson on `persons`, without a scan per record.
-    std::unordered_map<std::string, Person*> byNumber;
+    PersonIndex byNumber;
 };
 
 // The failure of a reading step, as it would reach the caller.
@@ -501,16 +499,16 @@ RecordContent ReadRecordContent(const XmlNode& record, const std::string& label,
 // as a repeated number; any other counts whole, and raises the failure it met.
 void MergeRecord(Enterprise& enterprise, Taken& taken, RecordContent& r, const std::string& label) {
     if (r.headerFailure) Raise(*r.headerFailure);
-    if (auto found = taken.byNumber.find(r.insuranceNumber); found != taken.byNumber.end()) {
-        enterprise.repeatedNumbers.push_back(MakeRepeatedNumber(
-            *found->second, label, r.numberText, r.surname, r.firstName, r.patronymic));
+    if (Person** found = taken.byNumber.Find(r.insuranceNumber)) {
+        enterprise.repeatedNumbers.push_back(
+            MakeRepeatedNumber(**found, label, r.numberText, r.surname, r.firstName, r.patronymic));
         return;
     }
     if (r.bodyFailure) Raise(*r.bodyFailure);
     if (r.additionalInfo) enterprise.additionalInfoWarnings.push_back(std::move(*r.additionalInfo));
     if (r.hours) enterprise.hoursWarnings.push_back(std::move(*r.hours));
     if (r.person->periods.empty()) return;  // no work period: not an insured person of the List
-    taken.byNumber.emplace(r.person->insuranceNumber, r.person.get());
+    taken.byNumber.TryAdd(r.person.get());
     taken.persons.push_back(std::move(r.person));
 }
 

@@ -156,7 +156,7 @@ PeriodIndex IndexPeriods(const Person& person) {
 // FindPosition and FindPerson without a scan of the collection per item.
 struct EnterpriseIndex {
     std::unordered_map<PositionKey, StaffingPosition*, PositionKeyHash> positions;
-    std::unordered_map<std::string, Person*> persons;
+    PersonIndex persons;
     // The periods of a person listed again (another subdivision, another
     // named list), kept from one of its workers to the next: a number listed
     // thousands of times is not indexed anew each time.
@@ -169,9 +169,7 @@ EnterpriseIndex IndexOf(const Enterprise& enterprise) {
         index.positions.emplace(PositionKey{position->basis, position->positionCode},
                                 position.get());
     }
-    for (const auto& person : enterprise.beneficiaries) {
-        index.persons.emplace(person->insuranceNumber, person.get());
-    }
+    index.persons = IndexPersons(enterprise.beneficiaries);
     return index;
 }
 
@@ -380,8 +378,8 @@ void ReadNamedListWorker(Enterprise& enterprise, EnterpriseIndex& index, const X
     std::string number = std::move(*normal);
     here.insuranceNumber = number;
 
-    if (auto found = index.persons.find(number); found != index.persons.end()) {
-        Person& person = *found->second;
+    if (Person** found = index.persons.Find(number)) {
+        Person& person = **found;
         auto [periods, first] = index.periodsOfRepeated.try_emplace(&person);
         if (first) periods->second = IndexPeriods(person);
         ReadWorker(person, worker, enterprise.messages, here, periods->second);
@@ -398,8 +396,8 @@ void ReadNamedListWorker(Enterprise& enterprise, EnterpriseIndex& index, const X
     person->insuranceNumber = number;
     PeriodIndex periods;
     ReadWorker(*person, worker, enterprise.messages, here, periods);
-    index.persons.emplace(std::move(number), person.get());
     enterprise.beneficiaries.push_back(std::move(person));
+    index.persons.TryAdd(enterprise.beneficiaries.back().get());
 }
 
 // With `freeFrom`, the document of the list, each worker is taken out of it

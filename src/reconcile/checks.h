@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <string_view>
-#include <unordered_map>
 
 #include "reconcile/results.h"
 #include "records/records.h"
@@ -19,8 +18,7 @@ inline std::size_t HashCombine(std::size_t seed, std::size_t value) {
 
 // Beneficiaries by insurance number, each number mapped to the FIRST
 // beneficiary that has it (the same answer as FindPerson, without the scan).
-using BeneficiaryIndex = std::unordered_map<std::string_view, Person*>;
-BeneficiaryIndex IndexBeneficiaries(const PersonList& beneficiaries);
+using BeneficiaryIndex = PersonIndex;
 
 // Sums the weighted days of the insured persons' periods per staffing position,
 // marks those periods countedInStaffing and, outside corrective/pension mode, reports the

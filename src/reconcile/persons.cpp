@@ -51,12 +51,12 @@ bool SameFullName(const Person& a, const Person& b) {
 void MatchInsuredPersons(ReconciliationResult& result, const Enterprise& enterprise,
                          const BeneficiaryIndex& index) {
     for (const auto& insured : enterprise.insuredPersons) {
-        const auto found = index.find(insured->insuranceNumber);
-        if (found == index.end()) {
+        Person* const* found = index.Find(insured->insuranceNumber);
+        if (!found) {
             result.personsNotInNamedList.push_back(PersonWithPeriods(*insured));
             continue;
         }
-        Person& beneficiary = *found->second;
+        Person& beneficiary = **found;
         // The full names are compared joined, so a letter that one side put
         // at the end of the surname and the other at the start of the first
         // name is no finding.

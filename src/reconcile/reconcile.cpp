@@ -6,16 +6,6 @@
 
 namespace veltran {
 
-BeneficiaryIndex IndexBeneficiaries(const PersonList& beneficiaries) {
-    BeneficiaryIndex index;
-    index.reserve(beneficiaries.size());
-    // try_emplace keeps the first beneficiary of a number, as a front-to-back
-    // search would find it.
-    for (const auto& person : beneficiaries)
-        index.try_emplace(person->insuranceNumber, person.get());
-    return index;
-}
-
 namespace {
 
 // Calls `fn` with each insured person that has a beneficiary, and that
@@ -23,8 +13,7 @@ namespace {
 template <class Fn>
 void ForEachPair(const Enterprise& enterprise, const BeneficiaryIndex& index, Fn&& fn) {
     for (const auto& insured : enterprise.insuredPersons) {
-        const auto found = index.find(insured->insuranceNumber);
-        if (found != index.end()) fn(*insured, *found->second);
+        if (Person* const* found = index.Find(insured->insuranceNumber)) fn(*insured, **found);
     }
 }
 
@@ -40,7 +29,7 @@ void LetListsReplay(ReconciliationResult& result, const Enterprise& enterprise, 
             ReconciliationResult scratch;
             ForEachPeriodFindingList([&](auto other) { (scratch.*other).SetLimit(0); });
             (scratch.*member).VisitInstead(&visit);
-            ForEachPair(enterprise, IndexBeneficiaries(enterprise.beneficiaries),
+            ForEachPair(enterprise, IndexPersons(enterprise.beneficiaries),
                         [&](const Person& insured, const Person& beneficiary) {
                             ComparePeriodsOfEqualDates(scratch, insured, beneficiary, year);
                         });
@@ -56,7 +45,7 @@ void Reconcile(ReconciliationResult& result, Enterprise& enterprise, int year) {
 
     CheckPositionPresence(result, enterprise);
 
-    const BeneficiaryIndex index = IndexBeneficiaries(enterprise.beneficiaries);
+    const BeneficiaryIndex index = IndexPersons(enterprise.beneficiaries);
     MatchInsuredPersons(result, enterprise, index);
     // Corrective and pension data cover only some persons, so a beneficiary
     // without individual data is no finding there.

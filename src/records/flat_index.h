@@ -18,18 +18,21 @@ namespace veltran {
 template <class Key, class Value, class KeyOf, class Hash>
 class FlatIndex {
 public:
-    explicit FlatIndex(KeyOf keyOf = KeyOf()) : keyOf_(std::move(keyOf)) {}
+    FlatIndex() = default;
+    explicit FlatIndex(KeyOf keyOf) : keyOf_(std::move(keyOf)) {}
 
     // Room for `count` values without growing.
     void Reserve(std::size_t count) {
-        if (2 * count > slots_.size()) Grow(2 * count);
+        const std::size_t needed = count + count / 3;  // at most three in four taken
+        if (needed > slots_.size()) Grow(needed);
     }
 
-    Value* Find(const Key& key) {
+    Value* Find(const Key& key) { return const_cast<Value*>(std::as_const(*this).Find(key)); }
+    const Value* Find(const Key& key) const {
         if (slots_.empty()) return nullptr;
         const std::size_t hash = HashOf(key);
         for (std::size_t i = hash & Mask();; i = (i + 1) & Mask()) {
-            Slot& slot = slots_[i];
+            const Slot& slot = slots_[i];
             if (slot.hash == kFree) return nullptr;
             if (slot.hash == hash && keyOf_(slot.value) == key) return &slot.value;
         }
@@ -70,7 +73,8 @@ private:
 
     std::size_t Mask() const { return slots_.size() - 1; }
 
-    // At most half the slots are taken, so that a search ends soon.
+    // A free slot is never far, so that a search ends soon; slots that a
+    // search reads one after another share a cache line.
     void Grow(std::size_t atLeast) {
         std::size_t size = 16;
         while (size < atLeast) size *= 2;
@@ -83,7 +87,7 @@ private:
         }
     }
 
-    KeyOf keyOf_;
+    KeyOf keyOf_{};
     std::vector<Slot> slots_;
     std::size_t size_ = 0;
 };

@@ -128,6 +128,13 @@ Person* FindPerson(const std::string& insuranceNumber, const PersonList& persons
     return nullptr;
 }
 
+PersonIndex IndexPersons(const PersonList& persons) {
+    PersonIndex index;
+    index.Reserve(persons.size());
+    for (const auto& person : persons) index.TryAdd(person.get());
+    return index;
+}
+
 namespace {
 
 // Up to this many periods a person's lists are searched front to back;

@@ -4,11 +4,14 @@
 // Plain records; the logic lives in free functions.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records/dates.h"
+#include "records/flat_index.h"
 
 namespace veltran {
 
@@ -182,6 +185,16 @@ StaffingPosition* FindPosition(const std::string& basis, const std::string& posi
 
 // First person with this insurance number; nullptr when none.
 Person* FindPerson(const std::string& insuranceNumber, const PersonList& persons);
+
+// Persons by insurance number, each number to the first person added with it:
+// the answers of FindPerson without a scan per lookup. The persons must stay
+// where they are, with their numbers, while they are indexed.
+struct InsuranceNumberOf {
+    std::string_view operator()(const Person* person) const { return person->insuranceNumber; }
+};
+using PersonIndex =
+    FlatIndex<std::string_view, Person*, InsuranceNumberOf, std::hash<std::string_view>>;
+PersonIndex IndexPersons(const PersonList& persons);
 
 // One entry per (basis, code) spanning the earliest start and latest end.
 void BuildPeriodsByCode(Person& person);
