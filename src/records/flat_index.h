@@ -10,6 +10,9 @@
 // Pointers to values stay valid until the next TryAdd or Reserve.
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -23,6 +26,9 @@ public:
 
     // Room for `count` values without growing.
     void Reserve(std::size_t count) {
+        if (count > std::numeric_limits<std::size_t>::max() / 4) {
+            throw std::length_error("FlatIndex: too many values");
+        }
         const std::size_t needed = count + count / 3;  // at most three in four taken
         if (needed > slots_.size()) Grow(needed);
     }
@@ -66,8 +72,14 @@ private:
         Value value{};
     };
 
+    // The slot is picked by the low bits, so every bit of the key's hash is
+    // spread over them first: a standard library may hash a number to its own
+    // bits, and the low bits of a day number's are all zero.
     std::size_t HashOf(const Key& key) const {
-        const std::size_t hash = Hash{}(key);
+        std::uint64_t mixed = Hash{}(key);
+        mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebULL;
+        const auto hash = static_cast<std::size_t>(mixed ^ (mixed >> 31));
         return hash == kFree ? kFree + 1 : hash;
     }
 

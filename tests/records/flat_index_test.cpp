@@ -4,6 +4,10 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +34,15 @@ struct ThreeHashes {
 };
 struct ZeroHash {
     std::size_t operator()(double) const { return 0; }
+};
+// A number hashed to its own bits, as some standard libraries do: the low
+// bits of a whole number's are all zero.
+struct BitsHash {
+    std::size_t operator()(double key) const {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &key, sizeof bits);
+        return static_cast<std::size_t>(bits);
+    }
 };
 
 template <class Hash>
@@ -59,6 +72,7 @@ void AddsFindsAndKeepsTheFirst() {
 TEST(FlatIndex, KeysOfOneHashAreToldApartByTheirValues) {
     AddsFindsAndKeepsTheFirst<ThreeHashes>();
     AddsFindsAndKeepsTheFirst<ZeroHash>();
+    AddsFindsAndKeepsTheFirst<BitsHash>();
     AddsFindsAndKeepsTheFirst<std::hash<double>>();
 }
 
@@ -67,6 +81,12 @@ TEST(FlatIndex, EmptyFindsNothing) {
     EXPECT_EQ(index.Find(0.0), nullptr);
     index.Reserve(100);
     EXPECT_EQ(index.Find(0.0), nullptr);
+    EXPECT_EQ(index.Size(), 0u);
+}
+
+TEST(FlatIndex, AnImpossibleSizeIsRefused) {
+    FlatIndex<double, Entry, NumberOf, std::hash<double>> index;
+    EXPECT_THROW(index.Reserve(std::numeric_limits<std::size_t>::max()), std::length_error);
     EXPECT_EQ(index.Size(), 0u);
 }
 
