@@ -369,9 +369,14 @@ void BuildPeriodsJoined(Person& person) {
     std::vector<const WorkPeriod*> byStart;
     byStart.reserve(person.periods.size());
     for (const auto& period : person.periods) byStart.push_back(period.get());
-    std::stable_sort(byStart.begin(), byStart.end(), [](const WorkPeriod* a, const WorkPeriod* b) {
+    const auto earlier = [](const WorkPeriod* a, const WorkPeriod* b) {
         return ComparePeriodsByStart(*a, *b) < 0;
-    });
+    };
+    // Most persons' periods are written in order already; sorting them again
+    // would leave them as they are (days are whole numbers, never NaN).
+    if (!std::is_sorted(byStart.begin(), byStart.end(), earlier)) {
+        std::stable_sort(byStart.begin(), byStart.end(), earlier);
+    }
 
     // Phase 1: periods that touch end to start are joined.
     PeriodList joined;
