@@ -87,7 +87,7 @@ public:
     }
 
     // The position of the key's first period in the list; kNone when none.
-    std::size_t First(const PeriodKey& key) {
+    std::size_t First(const PeriodKey& key) const {
         const Chain* chain = index_.Find(key);
         return chain ? chain->keyed : kNone;
     }
