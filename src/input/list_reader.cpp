@@ -16,6 +16,7 @@
 #include "records/codes.h"
 #include "records/failure.h"
 #include "records/flat_index.h"
+#include "records/hashing.h"
 #include "records/paths.h"
 #include "records/text.h"
 
@@ -109,7 +110,7 @@ struct PositionKeyHash {
     std::size_t operator()(const PositionKey& key) const {
         const std::size_t a = std::hash<std::string>{}(key.basis);
         const std::size_t b = std::hash<std::string>{}(key.positionCode);
-        return a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+        return HashCombine(a, b);
     }
 };
 
@@ -129,7 +130,7 @@ struct PeriodKeyHash {
         for (std::size_t part :
              {std::hash<Date>{}(key.end), std::hash<std::string_view>{}(key.basis),
               std::hash<std::string_view>{}(key.code)}) {
-            h ^= part + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+            h = HashCombine(h, part);
         }
         return h;
     }

@@ -7,14 +7,10 @@
 #include <string_view>
 
 #include "reconcile/results.h"
+#include "records/hashing.h"
 #include "records/records.h"
 
 namespace veltran {
-
-// Mixes one more hash value into a running hash of a composite key.
-inline std::size_t HashCombine(std::size_t seed, std::size_t value) {
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
 
 // Beneficiaries by insurance number, each number mapped to the FIRST
 // beneficiary that has it (the same answer as FindPerson, without the scan).

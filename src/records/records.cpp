@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "records/codes.h"
+#include "records/hashing.h"
 #include "records/text.h"
 
 namespace veltran {
@@ -141,11 +142,6 @@ namespace {
 // beyond it they are indexed. Both give the same entries; the search is the
 // cheaper for the few periods most persons have.
 constexpr std::size_t kScanLimit = 24;
-
-// Mixes one more hash value into a running hash of a composite key.
-std::size_t HashCombine(std::size_t seed, std::size_t value) {
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
 
 // (basis, code): the key of a period's staffing position.
 struct CodeKey {
