@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -215,21 +216,40 @@ JoinKind KindOf(const WorkPeriod& period) {
     return kind;
 }
 
-// A kind and one boundary day of an entry.
+struct JoinKindHash {
+    std::size_t operator()(const JoinKind& kind) const {
+        const std::hash<std::string_view> text;
+        std::size_t h = HashCombine(text(kind.basis), text(kind.positionCode));
+        h = HashCombine(h, kind.fullRate ? 1 : std::hash<double>{}(kind.rate));
+        return HashCombine(h, kind.worked ? 1 : 0);
+    }
+};
+
+// Kinds numbered in the order first met, so that the join index keys on a
+// number and a day rather than hashing a kind's texts at every step. A kind
+// unequal to itself (a NaN rate) gets a number of its own each time, so it
+// shares its number with nothing, as it equals nothing.
+class KindNumbers {
+public:
+    std::uint32_t Of(const JoinKind& kind) {
+        return numbers_.try_emplace(kind, static_cast<std::uint32_t>(numbers_.size()))
+            .first->second;
+    }
+
+private:
+    std::unordered_map<JoinKind, std::uint32_t, JoinKindHash> numbers_;
+};
+
+// A kind, by its number, and one boundary day of an entry.
 struct KindDay {
-    JoinKind kind;
+    std::uint32_t kind = 0;
     Date day = 0;
     bool operator==(const KindDay&) const = default;
 };
 
 struct KindDayHash {
     std::size_t operator()(const KindDay& key) const {
-        const std::hash<std::string_view> text;
-        const std::hash<double> number;
-        std::size_t h = HashCombine(text(key.kind.basis), text(key.kind.positionCode));
-        h = HashCombine(h, key.kind.fullRate ? 1 : number(key.kind.rate));
-        h = HashCombine(h, key.kind.worked ? 1 : 0);
-        return HashCombine(h, number(key.day));
+        return HashCombine(key.kind, std::hash<double>{}(key.day));
     }
 };
 
@@ -238,21 +258,28 @@ struct KindDayHash {
 // first a front-to-back search would meet.
 class JoinIndex {
 public:
-    void Add(std::size_t index, const WorkPeriod& entry) {
-        const JoinKind kind = KindOf(entry);
+    void Add(std::size_t index, std::uint32_t kind, const WorkPeriod& entry) {
         byStart_[KindDay{kind, entry.start}].insert(index);
         byEnd_[KindDay{kind, entry.end}].insert(index);
     }
-    void Remove(std::size_t index, const WorkPeriod& entry) {
-        const JoinKind kind = KindOf(entry);
-        Erase(byStart_, KindDay{kind, entry.start}, index);
-        Erase(byEnd_, KindDay{kind, entry.end}, index);
+    // An entry of this kind now starts (or ends) on another day.
+    void MoveStart(std::size_t index, std::uint32_t kind, Date from, Date to) {
+        Erase(byStart_, KindDay{kind, from}, index);
+        byStart_[KindDay{kind, to}].insert(index);
+    }
+    void MoveEnd(std::size_t index, std::uint32_t kind, Date from, Date to) {
+        Erase(byEnd_, KindDay{kind, from}, index);
+        byEnd_[KindDay{kind, to}].insert(index);
+    }
+    void Remove(std::size_t index, std::uint32_t kind, Date start, Date end) {
+        Erase(byStart_, KindDay{kind, start}, index);
+        Erase(byEnd_, KindDay{kind, end}, index);
     }
     // The first entry of this kind starting on `day`, or ending on it.
-    std::optional<std::size_t> FirstStartingOn(const JoinKind& kind, Date day) const {
+    std::optional<std::size_t> FirstStartingOn(std::uint32_t kind, Date day) const {
         return First(byStart_, KindDay{kind, day});
     }
-    std::optional<std::size_t> FirstEndingOn(const JoinKind& kind, Date day) const {
+    std::optional<std::size_t> FirstEndingOn(std::uint32_t kind, Date day) const {
         return First(byEnd_, KindDay{kind, day});
     }
 
@@ -260,7 +287,7 @@ private:
     using Map = std::unordered_map<KindDay, std::set<std::size_t>, KindDayHash>;
     static void Erase(Map& map, const KindDay& key, std::size_t index) {
         auto found = map.find(key);
-        if (found == map.end()) return;  // a key that equals nothing, not even itself (NaN)
+        if (found == map.end()) return;
         found->second.erase(index);
         if (found->second.empty()) map.erase(found);
     }
@@ -334,23 +361,38 @@ void JoinBySearch(const std::vector<const WorkPeriod*>& periods, PeriodList& joi
 // The same through an index that finds that first entry without a scan; an
 // entry's days and kind change as it grows.
 void JoinByIndex(const std::vector<const WorkPeriod*>& periods, PeriodList& joined) {
+    KindNumbers kinds;
     JoinIndex index;
     for (const WorkPeriod* period : periods) {
         const WorkPeriod& p = *period;
         const JoinKind kind = KindOf(p);
-        const std::optional<std::size_t> before = index.FirstStartingOn(kind, p.end + 1);
-        const std::optional<std::size_t> after = index.FirstEndingOn(kind, p.start - 1);
+        const std::uint32_t number = kinds.Of(kind);
+        const std::optional<std::size_t> before = index.FirstStartingOn(number, p.end + 1);
+        const std::optional<std::size_t> after = index.FirstEndingOn(number, p.start - 1);
         if (!before && !after) {
             joined.push_back(CopyPeriod(p));
-            index.Add(joined.size() - 1, *joined.back());
+            index.Add(joined.size() - 1, number, *joined.back());
             continue;
         }
         // The first of the two; an entry that is both is joined at its start.
         const std::size_t at = before && (!after || *before <= *after) ? *before : *after;
+        const bool atStart = before && at == *before;
         WorkPeriod& e = *joined[at];
-        index.Remove(at, e);
-        Join(e, p, before && at == *before);
-        index.Add(at, e);
+        const Date start = e.start;
+        const Date end = e.end;
+        Join(e, p, atStart);
+        // Joining may end the entry's kind: summed worked counts may cancel.
+        const JoinKind now = KindOf(e);
+        if (now == kind) {
+            if (atStart) {
+                index.MoveStart(at, number, start, e.start);
+            } else {
+                index.MoveEnd(at, number, end, e.end);
+            }
+        } else {
+            index.Remove(at, number, start, end);
+            index.Add(at, kinds.Of(now), e);
+        }
     }
 }
 
