@@ -24,7 +24,6 @@ std::optional<ReadFailure> ReadFailureFrom(BinaryReader& in) {
 }
 
 void Write(BinaryWriter& out, const WorkPeriod& p) {
-    out.Text(p.profession);
     out.Double(p.start);
     out.Double(p.end);
     out.Text(p.basis);
@@ -37,7 +36,6 @@ void Write(BinaryWriter& out, const WorkPeriod& p) {
 
 std::unique_ptr<WorkPeriod> ReadPeriod(BinaryReader& in) {
     auto p = std::make_unique<WorkPeriod>();
-    p->profession = in.Text();
     p->start = in.Double();
     p->end = in.Double();
     p->basis = in.Text();

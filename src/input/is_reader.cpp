@@ -157,7 +157,6 @@ private:
     std::string mainConditionsCode_;
     std::string mainLongServiceCode_;
     std::string position_;
-    std::string profession_;
     double rate_ = 0;
     std::string calendarMonths_, calendarDays_;
 };
@@ -197,7 +196,6 @@ void RecordReader::ReadUnpaidLeave(const XmlNode& record) {
 void RecordReader::ReadPeriod(const XmlNode& period) {
     rate_ = 0;
     position_.clear();
-    profession_.clear();
     mainConditionsCode_.clear();
     mainLongServiceCode_.clear();
     start_.clear();
@@ -238,7 +236,6 @@ struct LineFeatures {
     XmlNode longService;       // ВыслугаЛет, whose hours the hours code reports
     std::string mark;          // ДекретДети
     std::string serviceBasis;  // ИсчисляемыйСтаж/ОснованиеИС
-    std::optional<std::string> profession;  // ПрофессияДолжность
     std::optional<std::string> calendarMonths;  // ИсчисляемыйСтаж/ВыработкаКалендарная/ВсеМесяцы
     std::optional<std::string> calendarDays;  // .../ВсеДни; both "0" when written empty
 };
@@ -259,9 +256,6 @@ LineFeatures ReadLineFeatures(const XmlNode& features) {
         if (!line.longServiceCode.empty()) {
             if (XmlNode share = line.longService.Child("ДоляСтавки")) line.rateText = share.Text();
         }
-    }
-    if (XmlNode profession = features.Child("ПрофессияДолжность")) {
-        line.profession = profession.Text();
     }
     if (XmlNode mark = features.Child("ДекретДети")) line.mark = mark.Text();
     if (XmlNode service = features.Child("ИсчисляемыйСтаж")) {
@@ -294,7 +288,6 @@ void RecordReader::ReadMainLine(const XmlNode& features) {
         rate_ = 1.0;
         RecordHours(line.longService);
     }
-    if (line.profession) profession_ = *line.profession;
     if (line.mark == "ДЕКРЕТ") maternity_ = "ДЕКРЕТ";
     if (line.mark == "ДЕТИ") children_ = "ДЕТИ";
     if (line.serviceBasis == "СЕЗОН") seasonal_ = "СЕЗОН";
@@ -388,7 +381,6 @@ void RecordReader::RecordHours(const XmlNode& longService) {
 
 void RecordReader::SplitOff(const Line& line, const std::string& basis) {
     auto period = std::make_unique<WorkPeriod>();
-    period->profession = UpperRu(profession_);
     period->start = StartDate();
     period->end = EndDate();
     period->basis = basis;
@@ -402,7 +394,6 @@ void RecordReader::AddMainPeriod() {
     std::string basis = JoinCodes(codes_);
     if (basis.empty()) return;
     auto period = std::make_unique<WorkPeriod>();
-    period->profession = UpperRu(profession_);
     period->start = StartDate();
     period->end = EndDate();
     period->basis = basis;

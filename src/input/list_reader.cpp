@@ -264,7 +264,6 @@ struct PeriodFields {
     Date start = 0;
     Date end = 0;
     double rate = 0;
-    std::string profession;
     std::string basis;
     std::string code;
     std::string months;
@@ -284,7 +283,6 @@ std::optional<PeriodFields> ReadPeriodFields(const XmlNode& period) {
         if (!value) return std::nullopt;
         fields.rate = *value;
     }
-    fields.profession = ChildText(period, "Профессия");
     fields.basis = JoinBasisCodes(period);
     // Long service counted by hours is at a full rate, never at a share.
     if (BasisHasHoursCode(fields.basis)) fields.rate = 1.0;
@@ -355,7 +353,6 @@ void ReadWorker(Person& person, const XmlNode& worker, std::vector<Message>& mes
         auto created = std::make_unique<WorkPeriod>();
         created->start = fields->start;
         created->end = fields->end;
-        created->profession = std::move(fields->profession);
         created->basis = std::move(fields->basis);
         created->positionCode = std::move(fields->code);
         created->rate = fields->rate;

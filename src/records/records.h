@@ -29,12 +29,12 @@ const char* ColorOf(MessageLevel level);
 
 // One work period under special conditions, of either side. The elements
 // named are those of the individual data; the named list's are in the
-// glossary.
+// glossary. The profession or post written with a period is not kept: no
+// check and no page uses it, and a run holds hundreds of thousands of periods.
 struct WorkPeriod {
-    std::string profession;  // ПрофессияДолжность
-    Date start = 0;          // ДатаНачалаПериода
-    Date end = 0;            // ДатаКонцаПериода, inclusive
-    std::string basis;       // the benefit basis: its codes sorted and joined with ","
+    Date start = 0;     // ДатаНачалаПериода
+    Date end = 0;       // ДатаКонцаПериода, inclusive
+    std::string basis;  // the benefit basis: its codes sorted and joined with ","
     std::string positionCode;  // ПозицияСписка, the list position code, upper-cased; may be empty
     double rate = 0;                 // ДоляСтавки, the share of a full rate
     double weightedDays = 0;         // the period's days times its rate

@@ -218,12 +218,10 @@ TEST(IsPeriods, MainPeriodFields) {
     ASSERT_EQ(r.person.periods.size(), 2u);
     const WorkPeriod& split = *r.person.periods[0];
     const WorkPeriod& main = *r.person.periods[1];
-    EXPECT_EQ(split.profession, "МАШИНИСТ КРАНА");
     EXPECT_EQ(split.start, MakeDate(2010, 3, 5));
     EXPECT_EQ(split.end, MakeDate(2010, 3, 14));
     EXPECT_EQ(split.workedMonths, 0);
     EXPECT_EQ(split.workedDays, 0);
-    EXPECT_EQ(main.profession, "МАШИНИСТ КРАНА");
     EXPECT_EQ(main.start, MakeDate(2010, 3, 5));
     EXPECT_EQ(main.end, MakeDate(2010, 3, 14));
     EXPECT_EQ(main.workedMonths, 0);  // present but empty: "0"

@@ -226,7 +226,7 @@ TEST_F(NamedListTest, PeriodFieldsAndRateShares) {
     }
 }
 
-TEST_F(NamedListTest, ProfessionAsWrittenAndCodeUpperCased) {
+TEST_F(NamedListTest, CodeUpperCasedAndOnlyTheFirstTaken) {
     Enterprise& enterprise =
         ReadWorkers(Worker(kNumber, kIvanov,
                            Period(Dates("01.01.2010", "31.01.2010"),
@@ -234,7 +234,6 @@ TEST_F(NamedListTest, ProfessionAsWrittenAndCodeUpperCased) {
                                       El("ПозицияСписка", {}, "2010100а-17531") +
                                       El("ПозицияСписка", {}, "ignored") + Basis("27-1"))));
     const WorkPeriod& period = OnlyPeriod(enterprise);
-    EXPECT_EQ(period.profession, "слесарь-ремонтник");
     EXPECT_EQ(period.positionCode, "2010100А-17531");
 }
 
@@ -263,7 +262,6 @@ TEST_F(NamedListTest, RepeatedPeriodsAddTheirRates) {
     ASSERT_EQ(periods.size(), 2u);
     EXPECT_EQ(periods[0]->rate, 1.25);          // no upper bound here
     EXPECT_EQ(periods[0]->weightedDays, 15.5);  // still the first share's days
-    EXPECT_EQ(periods[0]->profession, "0.5");
     EXPECT_EQ(periods[0]->workedMonths, 1);
     EXPECT_EQ(periods[1]->positionCode, "Б1");
     EXPECT_EQ(periods[1]->rate, 0.5);

@@ -28,7 +28,6 @@ struct PeriodSpec {
 
 inline std::unique_ptr<WorkPeriod> MakePeriod(const PeriodSpec& fields) {
     auto period = std::make_unique<WorkPeriod>();
-    period->profession = "ТОКАРЬ";
     period->start = fields.start;
     period->end = fields.end;
     period->basis = fields.basis;

@@ -91,7 +91,7 @@ std::string Describe(const PeriodList& list) {
         text += p->basis + "|" + p->positionCode + "|" + std::to_string(p->start) + "|" +
                 std::to_string(p->end) + "|" + std::to_string(p->rate) + "|" +
                 std::to_string(p->workedMonths) + "|" + std::to_string(p->workedDays) + "|" +
-                p->profession + "\n";
+                std::to_string(p->weightedDays) + "\n";
     }
     return text;
 }
@@ -116,7 +116,7 @@ Person RandomPerson(std::mt19937& random, int count) {
         p->rate = rates[random() % 6];
         p->workedMonths = worked[random() % 5];
         p->workedDays = worked[random() % 5];
-        p->profession = "P" + std::to_string(i);
+        p->weightedDays = i;  // tells which period an entry was copied from
         person.periods.push_back(std::move(p));
     }
     return person;

@@ -22,7 +22,6 @@ struct P {
     std::string positionCode = "1010100А";
     int workedMonths = 0;
     int workedDays = 0;
-    std::string profession = "";
 };
 
 Person PersonWith(const std::vector<P>& periods) {
@@ -36,7 +35,6 @@ Person PersonWith(const std::vector<P>& periods) {
         w->positionCode = p.positionCode;
         w->workedMonths = p.workedMonths;
         w->workedDays = p.workedDays;
-        w->profession = p.profession;
         w->weightedDays = (w->end - w->start + 1) * p.rate;
         person.periods.push_back(std::move(w));
     }
@@ -69,7 +67,6 @@ TEST(ComparePeriodsByStart, WholeDayStartsOnly) {
 
 TEST(CopyPeriod, CopiesEverythingButClearsTheMarks) {
     WorkPeriod p;
-    p.profession = "ТОКАРЬ";
     p.start = 10;
     p.end = 20;
     p.basis = "27-1";
@@ -82,7 +79,6 @@ TEST(CopyPeriod, CopiesEverythingButClearsTheMarks) {
     p.workedDays = 4;
     const auto c = CopyPeriod(p);
     ASSERT_NE(c.get(), &p);
-    EXPECT_EQ(c->profession, "ТОКАРЬ");
     EXPECT_EQ(c->start, 10);
     EXPECT_EQ(c->end, 20);
     EXPECT_EQ(c->basis, "27-1");
@@ -105,8 +101,8 @@ TEST(BuildPeriodsByCode, EmptyPeriodsLeaveNothing) {
 
 TEST(BuildPeriodsByCode, OneEntryPerKeySpanningGapsWithTheFirstPeriodsValues) {
     Person person = PersonWith({
-        {"01.06.2010", "30.06.2010", 0.5, "27-1", "A", 0, 0, "ПЕРВАЯ"},
-        {"01.01.2010", "31.03.2010", 1.0, "27-1", "A", 3, 0, "ВТОРАЯ"},
+        {"01.06.2010", "30.06.2010", 0.5, "27-1", "A", 0, 0},
+        {"01.01.2010", "31.03.2010", 1.0, "27-1", "A", 3, 0},
         {"01.02.2010", "28.02.2010", 1.0, "27-1", "B"},
         {"01.08.2010", "31.08.2010", 1.0, "27-2", "A"},
         {"01.07.2010", "15.07.2010", 1.0, "27-1", "A"},
@@ -120,8 +116,7 @@ TEST(BuildPeriodsByCode, OneEntryPerKeySpanningGapsWithTheFirstPeriodsValues) {
     EXPECT_EQ(FormatDate(by[0]->start), "01.01.2010");
     EXPECT_EQ(FormatDate(by[0]->end), "15.07.2010");
     EXPECT_EQ(by[0]->rate, 0.5);
-    EXPECT_EQ(by[0]->weightedDays, 15);
-    EXPECT_EQ(by[0]->profession, "ПЕРВАЯ");
+    EXPECT_EQ(by[0]->weightedDays, 15);  // the first period's
     EXPECT_EQ(by[0]->workedMonths, 0);
     EXPECT_FALSE(by[0]->countedInStaffing);
     EXPECT_EQ(by[1]->positionCode, "B");
@@ -232,16 +227,17 @@ TEST(BuildPeriodsJoined, CombiningIdenticalDatesDoesNotAddWorkedData) {
 TEST(BuildPeriodsJoined, FirstQualifyingEntryTakesThePeriod) {
     // Sorted: [01.01-31.01], [01.01-31.01 second], [01.02-28.02]. The third
     // period touches the end of the first entry and joins it, not the second.
+    // Worked days 1, 2 and 4 tell the periods apart: a join adds them up.
     Person person = PersonWith({
-        {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, 0, "ПЕРВАЯ"},
-        {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, 0, "ВТОРАЯ"},
-        {"01.02.2010", "28.02.2010", 1, "27-1", "A", 0, 0, "ТРЕТЬЯ"},
+        {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, 1},
+        {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, 2},
+        {"01.02.2010", "28.02.2010", 1, "27-1", "A", 0, 4},
     });
     BuildPeriodsJoined(person);
     ASSERT_EQ(person.joinedPeriods.size(), 2u);
-    EXPECT_EQ(person.joinedPeriods[0]->profession, "ПЕРВАЯ");
+    EXPECT_EQ(person.joinedPeriods[0]->workedDays, 1 + 4);
     EXPECT_EQ(FormatDate(person.joinedPeriods[0]->end), "28.02.2010");
-    EXPECT_EQ(person.joinedPeriods[1]->profession, "ВТОРАЯ");
+    EXPECT_EQ(person.joinedPeriods[1]->workedDays, 2);
     EXPECT_EQ(FormatDate(person.joinedPeriods[1]->end), "31.01.2010");
 }
 
@@ -272,50 +268,53 @@ TEST(BuildPeriodsJoined, EndingTheDayBeforeIsTestedBeforeStartingTheDayAfter) {
 TEST(BuildPeriodsJoined, EqualStartsKeepReadingOrder) {
     // Two periods start on 01.01; the one read first comes first in
     // joinedPeriods, and the adjacent third period joins it. The periods
-    // themselves keep their reading order.
+    // themselves keep their reading order. Worked days tell the periods
+    // apart: February 1, the first January 2, the second 4; a join adds them.
+    constexpr int kFebruary = 1, kJanuary1 = 2, kJanuary2 = 4;
     Person person = PersonWith({
-        {"01.02.2010", "28.02.2010", 1, "27-1", "A", 0, 0, "ФЕВРАЛЬ"},
-        {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, 0, "ЯНВАРЬ-1"},
-        {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, 0, "ЯНВАРЬ-2"},
+        {"01.02.2010", "28.02.2010", 1, "27-1", "A", 0, kFebruary},
+        {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, kJanuary1},
+        {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, kJanuary2},
     });
     BuildPeriodsJoined(person);
     ASSERT_EQ(person.periods.size(), 3u);
-    EXPECT_EQ(person.periods[0]->profession, "ФЕВРАЛЬ");
-    EXPECT_EQ(person.periods[1]->profession, "ЯНВАРЬ-1");
-    EXPECT_EQ(person.periods[2]->profession, "ЯНВАРЬ-2");
+    EXPECT_EQ(person.periods[0]->workedDays, kFebruary);
+    EXPECT_EQ(person.periods[1]->workedDays, kJanuary1);
+    EXPECT_EQ(person.periods[2]->workedDays, kJanuary2);
     ASSERT_EQ(person.joinedPeriods.size(), 2u);
-    EXPECT_EQ(person.joinedPeriods[0]->profession, "ЯНВАРЬ-1");
+    EXPECT_EQ(person.joinedPeriods[0]->workedDays, kJanuary1 + kFebruary);
     EXPECT_EQ(FormatDate(person.joinedPeriods[0]->end), "28.02.2010");
-    EXPECT_EQ(person.joinedPeriods[1]->profession, "ЯНВАРЬ-2");
+    EXPECT_EQ(person.joinedPeriods[1]->workedDays, kJanuary2);
 
     // Reversed reading order of the two January periods reverses the result.
     Person other = PersonWith({
-        {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, 0, "ЯНВАРЬ-2"},
-        {"01.02.2010", "28.02.2010", 1, "27-1", "A", 0, 0, "ФЕВРАЛЬ"},
-        {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, 0, "ЯНВАРЬ-1"},
+        {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, kJanuary2},
+        {"01.02.2010", "28.02.2010", 1, "27-1", "A", 0, kFebruary},
+        {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, kJanuary1},
     });
     BuildPeriodsJoined(other);
-    EXPECT_EQ(other.joinedPeriods[0]->profession, "ЯНВАРЬ-2");
-    EXPECT_EQ(other.joinedPeriods[1]->profession, "ЯНВАРЬ-1");
+    EXPECT_EQ(other.joinedPeriods[0]->workedDays, kJanuary2 + kFebruary);
+    EXPECT_EQ(other.joinedPeriods[1]->workedDays, kJanuary1);
 }
 
 TEST(BuildPeriodsJoined, StableForManyEqualStarts) {
     // Enough periods on a few start days that an unstable sort reorders them;
-    // each of its own code, so that each is an entry of its own.
+    // each of its own code, so that each is an entry of its own, told apart by
+    // its worked days.
     const char* starts[] = {"01.03.2010", "01.01.2010", "01.02.2010"};
     std::vector<P> periods;
     for (int i = 0; i < 300; ++i) {
-        periods.push_back({starts[(i * 7) % 3], "31.12.2010", 0.1, "27-1", "K" + std::to_string(i),
-                           0, 0, std::to_string(i)});
+        periods.push_back(
+            {starts[(i * 7) % 3], "31.12.2010", 0.1, "27-1", "K" + std::to_string(i), 0, i + 1});
     }
     Person person = PersonWith(periods);
     BuildPeriodsJoined(person);
-    std::vector<std::string> order;
-    for (const auto& p : person.joinedPeriods) order.push_back(p->profession);
-    std::vector<std::string> expected;
+    std::vector<int> order;
+    for (const auto& p : person.joinedPeriods) order.push_back(p->workedDays - 1);
+    std::vector<int> expected;
     for (const char* start : {"01.01.2010", "01.02.2010", "01.03.2010"}) {
         for (int i = 0; i < 300; ++i) {
-            if (std::string(starts[(i * 7) % 3]) == start) expected.push_back(std::to_string(i));
+            if (std::string(starts[(i * 7) % 3]) == start) expected.push_back(i);
         }
     }
     EXPECT_EQ(order, expected);
