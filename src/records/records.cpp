@@ -163,6 +163,11 @@ struct CodeKeyHash {
 void BuildPeriodsByCode(Person& person) {
     if (person.periods.empty()) return;
     PeriodList& byCode = person.periodsByCode;
+    // Most persons have one period: its entry is its copy.
+    if (person.periods.size() == 1 && byCode.empty()) {
+        byCode.push_back(CopyPeriod(*person.periods.front()));
+        return;
+    }
     // Keys are unique in the target, so at most one entry matches. A few
     // periods are searched; many are looked up.
     std::unordered_map<CodeKey, WorkPeriod*, CodeKeyHash> entryOf;
@@ -400,6 +405,12 @@ void JoinByIndex(const std::vector<const WorkPeriod*>& periods, PeriodList& join
 
 void BuildPeriodsJoined(Person& person) {
     if (person.periods.empty()) return;
+    PeriodList& target = person.joinedPeriods;
+    // Most persons have one period: nothing joins it, nothing combines with it.
+    if (person.periods.size() == 1 && target.empty()) {
+        target.push_back(CopyPeriod(*person.periods.front()));
+        return;
+    }
     // Stable, so periods starting on one day keep their reading order, which
     // decides which of them join. The periods themselves stay in reading
     // order: the comparison of periods of equal dates reads them in that
@@ -418,6 +429,7 @@ void BuildPeriodsJoined(Person& person) {
 
     // Phase 1: periods that touch end to start are joined.
     PeriodList joined;
+    joined.reserve(byStart.size());
     if (byStart.size() <= kScanLimit) {
         JoinBySearch(byStart, joined);
     } else {
@@ -425,7 +437,7 @@ void BuildPeriodsJoined(Person& person) {
     }
 
     // Phase 2: entries of identical dates are combined by adding their rates.
-    PeriodList& target = person.joinedPeriods;
+    target.reserve(target.size() + joined.size());
     const bool indexed = joined.size() > kScanLimit;
     std::unordered_map<DatesKey, WorkPeriod*, DatesKeyHash> entryOf;
     for (auto& entry : joined) {
