@@ -232,17 +232,20 @@ struct JoinKindHash {
 
 // Kinds numbered in the order first met, so that the join index keys on a
 // number and a day rather than hashing a kind's texts at every step. A kind
-// unequal to itself (a NaN rate) gets a number of its own each time, so it
-// shares its number with nothing, as it equals nothing.
+// unequal to itself (a NaN rate) equals nothing: it gets a number of its own
+// each time and is not kept, since all such kinds would share one bucket.
 class KindNumbers {
 public:
     std::uint32_t Of(const JoinKind& kind) {
-        return numbers_.try_emplace(kind, static_cast<std::uint32_t>(numbers_.size()))
-            .first->second;
+        if (!(kind == kind)) return next_++;
+        const auto [found, added] = numbers_.try_emplace(kind, next_);
+        if (added) ++next_;
+        return found->second;
     }
 
 private:
     std::unordered_map<JoinKind, std::uint32_t, JoinKindHash> numbers_;
+    std::uint32_t next_ = 0;
 };
 
 // A kind, by its number, and one boundary day of an entry.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -318,6 +320,31 @@ TEST(BuildPeriodsJoined, StableForManyEqualStarts) {
         }
     }
     EXPECT_EQ(order, expected);
+}
+
+TEST(BuildPeriodsJoined, ARateUnequalToItselfJoinsNothing) {
+    // Enough periods for the indexed search: forty touching days at a NaN
+    // rate stay forty entries; forty at a full rate under another code join.
+    Person person;
+    for (const double rate : {std::nan(""), 1.0}) {
+        for (int day = 0; day < 40; ++day) {
+            auto period = std::make_unique<WorkPeriod>();
+            period->start = period->end = D("01.03.2010") + day;
+            period->rate = rate;
+            period->basis = "27-1";
+            period->positionCode = std::isnan(rate) ? "A" : "B";
+            person.periods.push_back(std::move(period));
+        }
+    }
+    BuildPeriodsJoined(person);
+    ASSERT_EQ(person.joinedPeriods.size(), 41u);
+    std::vector<std::string> fullRate;
+    for (const auto& entry : person.joinedPeriods) {
+        if (entry->positionCode == "B") {
+            fullRate.push_back(FormatDate(entry->start) + "-" + FormatDate(entry->end));
+        }
+    }
+    EXPECT_EQ(fullRate, std::vector<std::string>{"01.03.2010-09.04.2010"});
 }
 
 TEST(BuildPeriodsJoined, DerivedEntriesAreUnmarkedCopies) {
