@@ -507,11 +507,12 @@ ListContent ReadListContent(XmlDocument& document, const std::string& file,
     const ListPlace place{file, nullptr, {}, 0, {}};
     try {
         const std::size_t stop = index.FirstWithoutNumber();
+        XmlDocument* freeFrom =
+            index.HasNestedElements() || !document.WorthTakingApart() ? nullptr : &document;
         for (const ListFileIndex::Element& element : index.Of(regNum)) {
             if (stop != 0 && element.number > stop) break;
             ReadEnterprise(read, lookups, element.node, year,
-                           place.Inside("Предприятие", element.number),
-                           index.HasNestedElements() ? nullptr : &document);
+                           place.Inside("Предприятие", element.number), freeFrom);
         }
         if (stop != 0) FailMissing(place.Inside("Предприятие", stop), AttributeItem("РегНомер"));
     } catch (...) {

@@ -111,6 +111,9 @@ public:
     // whole pages, once nodes taken out one after another fill them. No handle
     // to those nodes may be used afterwards.
     void Remove(const XmlNode& node);
+    // Whether Remove gives memory back before the document goes: in a smaller
+    // document taking nodes out only costs time.
+    bool WorthTakingApart() const { return text_ != nullptr; }
 
     // A document that did not load, for this reason.
     static XmlDocument NotLoaded(std::string reason);

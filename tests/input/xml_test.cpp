@@ -258,6 +258,8 @@ TEST(XmlDocument, TakingNodesOutKeepsTheTextOfTheRest) {
     }
     xml += "<Последний n='последний'>конец</Последний></Перечень>";
     XmlDocument doc = Parse(xml);
+    EXPECT_TRUE(doc.WorthTakingApart());
+    EXPECT_FALSE(Parse("<Перечень><Работник/></Перечень>").WorthTakingApart());
     const std::vector<XmlNode> workers = doc.Root().Children("Работник");
     ASSERT_EQ(workers.size(), static_cast<std::size_t>(kWorkers));
     for (int i = 0; i < kRun; ++i) doc.Remove(workers[static_cast<std::size_t>(i)]);
