@@ -163,11 +163,6 @@ struct CodeKeyHash {
 void BuildPeriodsByCode(Person& person) {
     if (person.periods.empty()) return;
     PeriodList& byCode = person.periodsByCode;
-    // Most persons have one period: its entry is its copy.
-    if (person.periods.size() == 1 && byCode.empty()) {
-        byCode.push_back(CopyPeriod(*person.periods.front()));
-        return;
-    }
     // Keys are unique in the target, so at most one entry matches. A few
     // periods are searched; many are looked up.
     std::unordered_map<CodeKey, WorkPeriod*, CodeKeyHash> entryOf;
