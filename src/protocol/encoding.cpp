@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "records/utf8.h"
 
@@ -42,39 +43,59 @@ const ReverseTable& Reverse() {
 
 }  // namespace
 
-std::string EncodeWindows1251(std::string_view utf8) {
+void AppendWindows1251(std::string& out, std::string_view utf8) {
     const ReverseTable& reverse = Reverse();
-    std::string out;
-    out.reserve(utf8.size());
-    const char* const data = utf8.data();
+    const auto* const in = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
+    // A character takes no more bytes here than in UTF-8, but for a
+    // reference: room is made for one when it comes, so that the rest of the
+    // input always fits in what is left.
+    std::size_t used = out.size();
+    out.resize(used + size);
+    char* dst = out.data();
     std::size_t pos = 0;
     while (pos < size) {
-        // A run of ASCII goes over as it stands.
-        std::size_t run = pos;
-        while (run < size && static_cast<unsigned char>(data[run]) < 0x80) ++run;
-        out.append(data + pos, run - pos);
-        pos = run;
-        if (pos >= size) break;
-        const auto lead = static_cast<unsigned char>(data[pos]);
-        char32_t cp = 0;
-        if ((lead == 0xD0 || lead == 0xD1) && pos + 1 < size &&
-            (static_cast<unsigned char>(data[pos + 1]) & 0xC0) == 0x80) {
-            // Cyrillic, nearly all the rest of a protocol.
-            cp = (static_cast<char32_t>(lead & 0x1F) << 6) |
-                 (static_cast<unsigned char>(data[pos + 1]) & 0x3F);
+        // Runs of ASCII, nearly all the markup, go over as they stand, eight
+        // bytes at a time.
+        std::uint64_t word = 0;
+        while (pos + sizeof word <= size) {
+            std::memcpy(&word, in + pos, sizeof word);
+            if ((word & 0x8080808080808080ULL) != 0) break;
+            std::memcpy(dst + used, &word, sizeof word);
+            pos += sizeof word;
+            used += sizeof word;
+        }
+        while (pos < size && in[pos] < 0x80) dst[used++] = static_cast<char>(in[pos++]);
+        // Cyrillic, nearly all the rest of a protocol, a word at a time.
+        while (pos + 1 < size && (in[pos] & 0xFE) == 0xD0 && (in[pos + 1] & 0xC0) == 0x80) {
+            const char32_t letter =
+                (static_cast<char32_t>(in[pos] & 0x1F) << 6) | (in[pos + 1] & 0x3F);
+            if (reverse.byte[letter] == 0) break;
+            dst[used++] = static_cast<char>(reverse.byte[letter]);
             pos += 2;
-        } else {
-            cp = NextCodePoint(utf8, pos);
         }
+        if (pos >= size) break;
+        if (in[pos] < 0x80) continue;
+        const char32_t cp = NextCodePoint(utf8, pos);
         if (cp < kReverseSize && reverse.byte[cp] != 0) {
-            out.push_back(static_cast<char>(reverse.byte[cp]));
-        } else {
-            out += "&#";
-            out += std::to_string(static_cast<std::uint32_t>(cp));
-            out += ';';
+            dst[used++] = static_cast<char>(reverse.byte[cp]);
+            continue;
         }
+        const std::string reference = "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ";";
+        const std::size_t needed = used + reference.size() + (size - pos);
+        if (out.size() < needed) {
+            out.resize(needed);
+            dst = out.data();
+        }
+        std::memcpy(dst + used, reference.data(), reference.size());
+        used += reference.size();
     }
+    out.resize(used);
+}
+
+std::string EncodeWindows1251(std::string_view utf8) {
+    std::string out;
+    AppendWindows1251(out, utf8);
     return out;
 }
 

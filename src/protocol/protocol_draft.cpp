@@ -19,20 +19,18 @@ ProtocolDraft::ProtocolDraft(std::string protocolDir, ContentStore& store)
 
 void ProtocolDraft::Write(std::string_view utf8) {
     if (!failure_.empty()) return;
-    Keep(EncodeWindows1251(utf8));
-}
-
-void ProtocolDraft::Keep(std::string_view bytes) {
     try {
-        if (!file_ && bytes_.size() + bytes.size() > kInMemoryLimit) {
+        if (file_) {
+            encoded_.clear();
+            AppendWindows1251(encoded_, utf8);
+            file_->Write(encoded_);
+            return;
+        }
+        AppendWindows1251(bytes_, utf8);
+        if (bytes_.size() > kInMemoryLimit) {
             file_ = std::make_unique<SaveFile>(TemporaryIn{PathFromUtf8(protocolDir_)}, kKind);
             file_->Write(bytes_);
             bytes_ = std::string();
-        }
-        if (file_) {
-            file_->Write(bytes);
-        } else {
-            bytes_.append(bytes);
         }
     } catch (const SaveFileError& error) {
         failure_ = error.Reason();
@@ -42,6 +40,7 @@ void ProtocolDraft::Keep(std::string_view bytes) {
 }
 
 void ProtocolDraft::Finish() {
+    encoded_ = std::string();
     if (!failure_.empty()) return;
     try {
         if (file_) {

@@ -41,11 +41,10 @@ public:
     static constexpr std::size_t kInMemoryLimit = std::size_t{1} << 20;
 
 private:
-    void Keep(std::string_view bytes);
-
     std::string protocolDir_;
     ContentStore& store_;
-    std::string bytes_;  // Windows-1251, while small
+    std::string bytes_;    // Windows-1251, while small
+    std::string encoded_;  // a piece on its way to the file
     std::optional<ContentStore::Handle> stored_;
     std::unique_ptr<SaveFile> file_;
     std::string failure_;  // why the draft could not be kept

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unicode/ucnv.h>
 
+#include <iterator>
 #include <string>
 
 #include "support/test_support.h"
@@ -57,6 +58,34 @@ TEST(EncodeWindows1251, CharactersOutsideTheCodePageBecomeReferences) {
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeWindows1251(c.utf8), c.bytes) << c.utf8;
     }
+}
+
+// Long runs of ASCII and of Cyrillic go over in blocks; a reference among
+// them needs more room than its UTF-8 bytes.
+TEST(EncodeWindows1251, ReferencesAmongLongRunsKeepEveryByte) {
+    struct Piece {
+        std::string utf8;
+        std::string bytes;
+    };
+    const Piece pieces[] = {
+        {"<td>0123456789 abcdef</td>", "<td>0123456789 abcdef</td>"},
+        {"Протокол сверки", test::ToWindows1251("Протокол сверки")},
+        {"\xF0\x9F\x98\x80", "&#128512;"},
+        {"\xFF", "&#65533;"},
+        {"Ѐ", "&#1024;"},  // a Cyrillic letter the code page lacks
+        {"ё№", test::ToWindows1251("ё№")},
+    };
+    std::string utf8 = "kept";
+    std::string expected = "kept";
+    for (int i = 0; i < 200; ++i) {
+        const Piece& piece = pieces[(i * 7 + i / 3) % std::size(pieces)];
+        utf8 += piece.utf8;
+        expected += piece.bytes;
+    }
+    std::string appended = "kept";
+    AppendWindows1251(appended, std::string_view(utf8).substr(4));
+    EXPECT_EQ(appended, expected);
+    EXPECT_EQ(EncodeWindows1251(utf8), expected);
 }
 
 }  // namespace
