@@ -304,6 +304,7 @@ void SaveFile::FlushToDisk() {
 void SaveFile::Close() {
     if (fd_ < 0) return;
     Flush();
+    buffer_ = std::string();  // a closed file may wait long, among many
 #ifdef _WIN32
     const int closed = _close(fd_);
 #else

@@ -104,7 +104,8 @@ class SaveFileBatch {
 public:
     // How many files a writer of many commits at a time: each commit waits
     // for the disk once, and the files of a group wait closed until then.
-    static constexpr std::size_t kGroupSize = 128;
+    // Fewer, larger groups write thousands of small files markedly faster.
+    static constexpr std::size_t kGroupSize = 512;
 
     void Add(std::unique_ptr<SaveFile> file);
     void Commit();
