@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "records/utf8.h"
@@ -50,7 +51,8 @@ void AppendWindows1251(std::string& out, std::string_view utf8) {
     // A character takes no more bytes here than in UTF-8, but for a
     // reference: room is made for one when it comes, so that the rest of the
     // input always fits in what is left.
-    std::size_t used = out.size();
+    const std::size_t kept = out.size();
+    std::size_t used = kept;
     out.resize(used + size);
     char* dst = out.data();
     std::size_t pos = 0;
@@ -66,7 +68,7 @@ void AppendWindows1251(std::string& out, std::string_view utf8) {
             used += sizeof word;
         }
         while (pos < size && in[pos] < 0x80) dst[used++] = static_cast<char>(in[pos++]);
-        // Cyrillic, nearly all the rest of a protocol, a word at a time.
+        // Cyrillic, nearly all the rest of a protocol, letter after letter.
         while (pos + 1 < size && (in[pos] & 0xFE) == 0xD0 && (in[pos + 1] & 0xC0) == 0x80) {
             const char32_t letter =
                 (static_cast<char32_t>(in[pos] & 0x1F) << 6) | (in[pos + 1] & 0x3F);
@@ -81,14 +83,23 @@ void AppendWindows1251(std::string& out, std::string_view utf8) {
             dst[used++] = static_cast<char>(reverse.byte[cp]);
             continue;
         }
-        const std::string reference = "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ";";
-        const std::size_t needed = used + reference.size() + (size - pos);
+        // A reference may take more bytes than the character did: room is
+        // made for it and for the rest of the input.
+        char reference[16];
+        const int length =
+            std::snprintf(reference, sizeof reference, "&#%u;", static_cast<unsigned>(cp));
+        const std::size_t needed = used + static_cast<std::size_t>(length) + (size - pos);
         if (out.size() < needed) {
-            out.resize(needed);
+            try {
+                out.resize(needed);
+            } catch (...) {
+                out.resize(kept);  // out as it was
+                throw;
+            }
             dst = out.data();
         }
-        std::memcpy(dst + used, reference.data(), reference.size());
-        used += reference.size();
+        std::memcpy(dst + used, reference, static_cast<std::size_t>(length));
+        used += static_cast<std::size_t>(length);
     }
     out.resize(used);
 }

@@ -10,7 +10,7 @@ namespace veltran {
 // written as an HTML numeric character reference ("&#1240;"), so that nothing
 // read from the input is lost; a malformed UTF-8 byte becomes "&#65533;".
 std::string EncodeWindows1251(std::string_view utf8);
-// The same, appended to `out`.
+// The same, appended to `out`; when memory runs out, `out` is left as it was.
 void AppendWindows1251(std::string& out, std::string_view utf8);
 
 }  // namespace veltran
