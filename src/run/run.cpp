@@ -157,10 +157,10 @@ void RunEnterprises(const RunRequest& request, const ProgressCallback& progress,
     Report(progress, "Поиск файлов ИС...");
     // Each input file is parsed once, by discovery, which keeps what reading
     // it gives.
-    FileContents contents;
-    std::optional<EnterpriseList> found =
-        FindIndividualDataFiles(request.regNum, PathFromUtf8(request.individualDataDir),
-                                request.year, request.data, progress, run.skippedFiles, &contents);
+    auto contents = std::make_unique<FileContents>();
+    std::optional<EnterpriseList> found = FindIndividualDataFiles(
+        request.regNum, PathFromUtf8(request.individualDataDir), request.year, request.data,
+        progress, run.skippedFiles, contents.get());
 
     if (!found) {
         writePage(BuildNoFilesPageText(request.data, request.periodMode, request.regNum,
@@ -179,7 +179,7 @@ void RunEnterprises(const RunRequest& request, const ProgressCallback& progress,
     Report(progress, "Поиск файла Перечня...");
     std::vector<SkippedFile> skippedLists;
     FindListFiles(enterprises, PathFromUtf8(request.listDir), request.year, progress, skippedLists,
-                  &contents);
+                  contents.get());
     AddSkipped(run.skippedFiles, skippedLists);
 
     // What names the protocols; the enterprises are released as they are done.
@@ -197,9 +197,13 @@ void RunEnterprises(const RunRequest& request, const ProgressCallback& progress,
     RunInOrder<EnterpriseOutcome>(
         enterprises.size(),
         [&](std::size_t i) {
-            return WorkOnEnterprise(request, enterprises[i], contents, protocols, run.date);
+            return WorkOnEnterprise(request, enterprises[i], *contents, protocols, run.date);
         },
         [&](std::size_t i, EnterpriseOutcome outcome) { outcomes[i] = std::move(outcome); });
+    // What is left of the records (files no enterprise took) goes now, before
+    // the protocols are flushed to the disk: a flush of the whole file system
+    // would otherwise write out their temporary file, to be removed unread.
+    contents.reset();
 
     for (const EnterpriseOutcome& outcome : outcomes) {
         if (outcome.readFailure) std::rethrow_exception(outcome.readFailure);
