@@ -11,6 +11,7 @@ namespace veltran {
 // read from the input is lost; a malformed UTF-8 byte becomes "&#65533;".
 std::string EncodeWindows1251(std::string_view utf8);
 // The same, appended to `out`; when memory runs out, `out` is left as it was.
+// `utf8` must not view `out` itself: `out` may move as it grows.
 void AppendWindows1251(std::string& out, std::string_view utf8);
 
 }  // namespace veltran

@@ -4,8 +4,10 @@
 #include <unicode/ucnv.h>
 
 #include <iterator>
+#include <random>
 #include <string>
 
+#include "records/utf8.h"
 #include "support/test_support.h"
 
 namespace veltran {
@@ -86,6 +88,50 @@ TEST(EncodeWindows1251, ReferencesAmongLongRunsKeepEveryByte) {
     AppendWindows1251(appended, std::string_view(utf8).substr(4));
     EXPECT_EQ(appended, expected);
     EXPECT_EQ(EncodeWindows1251(utf8), expected);
+}
+
+// Any bytes at all, at any offset from the eight-byte blocks, give what their
+// code points give one at a time: the fast paths change nothing.
+TEST(EncodeWindows1251, AnyBytesGoOverAsTheirCodePointsOneAtATime) {
+    auto oneAtATime = [](std::string_view utf8) {
+        std::string out;
+        for (std::size_t pos = 0; pos < utf8.size();) {
+            const std::size_t start = pos;
+            NextCodePoint(utf8, pos);
+            out += EncodeWindows1251(utf8.substr(start, pos - start));
+        }
+        return out;
+    };
+    const std::string odd[] = {
+        "\xD0",
+        "\xD1",
+        "\xD0\x41",
+        "\xD1\xD0\x9F",
+        "\xD0\x80",
+        "\xD1\x9F",
+        "\xC0\xAF",
+        "\xE0\x80\xAF",
+        "\xED\xA0\x80",
+        "\xF0\x9F\x98",
+        "\xF0\x9F\x98\x80",
+        "\xF4\x90\x80\x80",
+        "\xF8\x88\x80\x80\x80",
+        "\xBF",
+        "\xE2\x84\x96",
+    };
+    std::mt19937 random(2010);
+    const char alphabet[] = {'a', '\x80', '\xBF', '\xC2', '\xD0', '\xD1', '\xE2', '\xF0', '\xFF'};
+    for (std::size_t offset = 0; offset < 18; ++offset) {
+        for (const std::string& bytes : odd) {
+            std::string utf8 = std::string(offset, 'a') + bytes + "Протокол" + bytes;
+            for (int i = 0; i < 24; ++i) utf8 += alphabet[random() % std::size(alphabet)];
+            for (const std::string& cut : {utf8, utf8.substr(0, offset + 1)}) {
+                std::string appended = "kept\xD0";
+                AppendWindows1251(appended, cut);
+                EXPECT_EQ(appended, "kept\xD0" + oneAtATime(cut)) << offset;
+            }
+        }
+    }
 }
 
 }  // namespace
