@@ -12,7 +12,7 @@ namespace {
 
 }  // namespace
 
-void BinaryWriter::Unsigned(std::uint64_t value) {
+void BinaryWriter::LongUnsigned(std::uint64_t value) {
     while (value >= 0x80) {
         bytes_.push_back(static_cast<char>((value & 0x7F) | 0x80));
         value >>= 7;
@@ -32,11 +32,6 @@ void BinaryWriter::Double(double value) {
     char raw[sizeof bits];
     std::memcpy(raw, &bits, sizeof bits);
     bytes_.append(raw, sizeof raw);
-}
-
-void BinaryWriter::Text(std::string_view text) {
-    Unsigned(text.size());
-    bytes_.append(text);
 }
 
 std::uint64_t BinaryReader::Unsigned() {

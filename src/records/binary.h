@@ -12,17 +12,29 @@ namespace veltran {
 
 class BinaryWriter {
 public:
-    void Unsigned(std::uint64_t value);
+    // Inline for the one-byte case, nearly every length and count.
+    void Unsigned(std::uint64_t value) {
+        if (value < 0x80) {
+            bytes_.push_back(static_cast<char>(value));
+            return;
+        }
+        LongUnsigned(value);
+    }
     void Signed(std::int64_t value);
     void Bool(bool value) { Unsigned(value ? 1 : 0); }
     // Every bit, so that a value reads back exactly (-0.0 and NaN included).
     void Double(double value);
-    void Text(std::string_view text);
+    void Text(std::string_view text) {
+        Unsigned(text.size());
+        bytes_.append(text);
+    }
 
     const std::string& Bytes() const { return bytes_; }
     std::string TakeBytes() { return std::move(bytes_); }
 
 private:
+    void LongUnsigned(std::uint64_t value);
+
     std::string bytes_;
 };
 

@@ -1,0 +1,61 @@
+#include "records/binary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace veltran {
+namespace {
+
+// Every value reads back as written, across the lengths where a number or a
+// text's length takes one more byte.
+TEST(Binary, ValuesReadBackAsWritten) {
+    const std::uint64_t unsignedValues[] = {0,      1,       0x7F,    0x80,
+                                            0x3FFF, 0x4000,  1u << 21, std::numeric_limits<std::uint64_t>::max()};
+    const std::int64_t signedValues[] = {0, -1, 1, -64, 64, std::numeric_limits<std::int64_t>::min(),
+                                         std::numeric_limits<std::int64_t>::max()};
+    const double doubles[] = {0.0, -0.0, 1.5, std::numeric_limits<double>::quiet_NaN(),
+                              -std::numeric_limits<double>::infinity()};
+    const std::string texts[] = {"", "a", std::string(127, 'x'), std::string(128, 'y'),
+                                 std::string(300, 'z'), "Протокол"};
+
+    BinaryWriter out;
+    for (const std::uint64_t value : unsignedValues) out.Unsigned(value);
+    for (const std::int64_t value : signedValues) out.Signed(value);
+    for (const double value : doubles) out.Double(value);
+    for (const std::string& text : texts) out.Text(text);
+    out.Bool(true);
+
+    BinaryReader in(out.Bytes());
+    for (const std::uint64_t value : unsignedValues) EXPECT_EQ(in.Unsigned(), value);
+    for (const std::int64_t value : signedValues) EXPECT_EQ(in.Signed(), value);
+    for (const double value : doubles) {
+        const double read = in.Double();
+        EXPECT_EQ(std::memcmp(&read, &value, sizeof value), 0) << value;
+    }
+    for (const std::string& text : texts) EXPECT_EQ(in.Text(), text);
+    EXPECT_TRUE(in.Bool());
+    EXPECT_TRUE(in.AtEnd());
+}
+
+TEST(Binary, ReadingPastTheEndOrACutNumberThrows) {
+    BinaryWriter out;
+    out.Text("abc");
+    const std::string bytes = out.Bytes();
+    BinaryReader cutText(std::string_view(bytes).substr(0, 2));
+    EXPECT_THROW(cutText.Text(), std::runtime_error);
+
+    const std::string unfinished = "\x80\x80";  // continuation bits, no last byte
+    BinaryReader cutNumber(unfinished);
+    EXPECT_THROW(cutNumber.Unsigned(), std::runtime_error);
+
+    BinaryReader empty("");
+    EXPECT_THROW(empty.Double(), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace veltran
