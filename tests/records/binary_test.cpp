@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -14,14 +13,15 @@ namespace {
 // Every value reads back as written, across the lengths where a number or a
 // text's length takes one more byte.
 TEST(Binary, ValuesReadBackAsWritten) {
-    const std::uint64_t unsignedValues[] = {0,      1,       0x7F,    0x80,
-                                            0x3FFF, 0x4000,  1u << 21, std::numeric_limits<std::uint64_t>::max()};
-    const std::int64_t signedValues[] = {0, -1, 1, -64, 64, std::numeric_limits<std::int64_t>::min(),
-                                         std::numeric_limits<std::int64_t>::max()};
+    const std::uint64_t unsignedValues[] = {
+        0, 1, 0x7F, 0x80, 0x3FFF, 0x4000, 1u << 21, std::numeric_limits<std::uint64_t>::max()};
+    constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kHighest = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t signedValues[] = {0, -1, 1, -64, 64, kLowest, kHighest};
     const double doubles[] = {0.0, -0.0, 1.5, std::numeric_limits<double>::quiet_NaN(),
                               -std::numeric_limits<double>::infinity()};
-    const std::string texts[] = {"", "a", std::string(127, 'x'), std::string(128, 'y'),
-                                 std::string(300, 'z'), "Протокол"};
+    const std::string texts[] = {
+        "", "a", std::string(127, 'x'), std::string(128, 'y'), std::string(300, 'z'), "Протокол"};
 
     BinaryWriter out;
     for (const std::uint64_t value : unsignedValues) out.Unsigned(value);
