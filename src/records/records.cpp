@@ -218,8 +218,7 @@ JoinKind KindOf(const WorkPeriod& period) {
 
 struct JoinKindHash {
     std::size_t operator()(const JoinKind& kind) const {
-        const std::hash<std::string_view> text;
-        std::size_t h = HashCombine(text(kind.basis), text(kind.positionCode));
+        std::size_t h = CodeKeyHash{}(CodeKey{kind.basis, kind.positionCode});
         h = HashCombine(h, kind.fullRate ? 1 : std::hash<double>{}(kind.rate));
         return HashCombine(h, kind.worked ? 1 : 0);
     }
