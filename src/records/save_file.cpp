@@ -63,13 +63,11 @@ bool FlushDescriptor(int fd) {
 constexpr std::size_t kSlots = 256;
 constexpr std::size_t kSlotPathSize = 4096;
 
-struct PendingSlot {
-    std::atomic<int> state{0};
-    std::array<char, kSlotPathSize> path{};
-};
-
+// The states are kept apart from the paths: looking for a free slot then
+// reads a few cache lines rather than a page for every slot.
 struct PendingTable {
-    std::array<PendingSlot, kSlots> slots;
+    std::array<std::atomic<int>, kSlots> states{};
+    std::array<std::array<char, kSlotPathSize>, kSlots> paths{};
     std::atomic<PendingTable*> next{nullptr};
 };
 
@@ -103,11 +101,14 @@ int RegisterPending(const NativeString& path) {
     std::size_t first = 0;
     for (PendingTable* table = &firstTable; table; table = NextTable(*table)) {
         for (std::size_t i = 0; i < kSlots; ++i) {
-            PendingSlot& slot = table->slots[i];
+            std::atomic<int>& state = table->states[i];
             int expected = 0;
-            if (!slot.state.compare_exchange_strong(expected, 1)) continue;
-            std::memcpy(slot.path.data(), path.c_str(), path.size() + 1);
-            slot.state.store(2, std::memory_order_release);
+            if (state.load(std::memory_order_relaxed) != 0 ||
+                !state.compare_exchange_strong(expected, 1)) {
+                continue;
+            }
+            std::memcpy(table->paths[i].data(), path.c_str(), path.size() + 1);
+            state.store(2, std::memory_order_release);
             return static_cast<int>(first + i);
         }
         first += kSlots;
@@ -122,7 +123,7 @@ void UnregisterPending(int number) {
     auto index = static_cast<std::size_t>(number);
     PendingTable* table = &firstTable;
     for (; index >= kSlots; index -= kSlots) table = table->next.load(std::memory_order_acquire);
-    table->slots[index].state.store(0);
+    table->states[index].store(0);
 }
 
 // A fresh name for each temporary file: a seed drawn once per process, mixed
@@ -166,8 +167,10 @@ void RemovePendingTemporaryFiles() noexcept {
 #ifndef _WIN32
     for (PendingTable* table = &firstTable; table;
          table = table->next.load(std::memory_order_acquire)) {
-        for (PendingSlot& slot : table->slots) {
-            if (slot.state.load(std::memory_order_acquire) == 2) ::unlink(slot.path.data());
+        for (std::size_t i = 0; i < kSlots; ++i) {
+            if (table->states[i].load(std::memory_order_acquire) == 2) {
+                ::unlink(table->paths[i].data());
+            }
         }
     }
 #endif
