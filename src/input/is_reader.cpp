@@ -166,7 +166,10 @@ void RecordReader::Read(const XmlNode& record, std::vector<AdditionalInfoWarning
     ReadUnpaidLeave(record);
 
     if (XmlNode all = record.Child("ВсеПериодыРаботы")) {
-        for (const XmlNode& period : all.Children("ПериодРаботы")) ReadPeriod(period);
+        for (XmlNode period = all.Child("ПериодРаботы"); period;
+             period = period.NextSibling("ПериодРаботы")) {
+            ReadPeriod(period);
+        }
     }
 
     if (person_.periods.empty()) return;
@@ -216,7 +219,10 @@ void RecordReader::ReadPeriod(const XmlNode& period) {
     if (XmlNode features = main.Child("ОсобенностиУчета")) ReadMainLine(features);
 
     if (XmlNode extra = period.Child("ДополнительныеСтроки")) {
-        for (const XmlNode& line : extra.Children("ОсобенностиУчета")) ReadAdditionalLine(line);
+        for (XmlNode line = extra.Child("ОсобенностиУчета"); line;
+             line = line.NextSibling("ОсобенностиУчета")) {
+            ReadAdditionalLine(line);
+        }
     }
 
     AddMainPeriod();

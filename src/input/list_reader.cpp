@@ -543,8 +543,12 @@ void ReadEnterprises(EnterpriseList& enterprises, int year, FileContents* conten
 }
 
 std::string JoinBasisCodes(const XmlNode& element) {
-    std::vector<std::string> codes;
-    for (const XmlNode& child : element.Children("ОснованиеЛьготы")) codes.push_back(child.Text());
+    const XmlNode first = element.Child("ОснованиеЛьготы");
+    if (!first) return {};
+    XmlNode next = first.NextSibling("ОснованиеЛьготы");
+    if (!next) return first.Text();  // the usual case: one code
+    std::vector<std::string> codes{first.Text()};
+    for (; next; next = next.NextSibling("ОснованиеЛьготы")) codes.push_back(next.Text());
     // CompareBasisCodes orders distinct texts strictly, so repeated codes end
     // up side by side.
     std::sort(codes.begin(), codes.end(), [](const std::string& a, const std::string& b) {

@@ -240,6 +240,16 @@ XmlNode XmlNode::Child(std::string_view name) const {
     return XmlNode(pugi::xml_node(), name);
 }
 
+XmlNode XmlNode::NextSibling(std::string_view name) const {
+    RequirePresent();
+    // Held text comes before every child of the element that holds it.
+    pugi::xml_node sibling = heldText_ ? node_.first_child() : node_.next_sibling();
+    for (; sibling; sibling = sibling.next_sibling()) {
+        if (IsElementNamed(sibling, name)) return XmlNode(sibling);
+    }
+    return XmlNode(pugi::xml_node(), name);
+}
+
 XmlNode XmlNode::HeldTextOf(pugi::xml_node element) {
     XmlNode text(element);
     text.heldText_ = true;

@@ -52,6 +52,10 @@ public:
     std::vector<XmlNode> Children(std::string_view name) const;
     // The first child element of that name; a missing node when none.
     XmlNode Child(std::string_view name) const;
+    // The next element of that name after this node among its siblings; a
+    // missing node when none. With Child, walks the children of a name
+    // without collecting them.
+    XmlNode NextSibling(std::string_view name) const;
     bool HasChild(std::string_view name) const { return static_cast<bool>(Child(name)); }
 
     // All child nodes (elements, comments, processing instructions, text) in

@@ -74,6 +74,11 @@ TEST(XmlNode, ChildrenAreOnlyTheDirectOnes) {
     EXPECT_FALSE(a.HasChild("bb2"));
     EXPECT_TRUE(a.Child("c").Child("c").IsNull());
     EXPECT_TRUE(a.Children("d").empty());
+    // Walking them one after another meets the same ones.
+    std::vector<std::string> walked;
+    for (XmlNode b = a.Child("b"); b; b = b.NextSibling("b")) walked.push_back(*b.Attribute("n"));
+    EXPECT_EQ(walked, (std::vector<std::string>{"1", "2"}));
+    EXPECT_TRUE(a.Child("c").NextSibling("c").IsNull());
 }
 
 TEST(XmlNode, ChildNodesKeepCommentsAndInstructionsButNotBlankText) {
@@ -170,6 +175,7 @@ TEST(XmlNode, TextComingFirstIsAChildNodeLikeAnyOther) {
     EXPECT_EQ(ErrorOf([&] { text.RequiredAttribute("РегНомер"); }), "нет атрибута «РегНомер»");
     EXPECT_TRUE(text.Children("Предприятие").empty());
     EXPECT_TRUE(text.Child("Предприятие").IsNull());
+    EXPECT_EQ(text.NextSibling("Предприятие").RequiredAttribute("РегНомер"), "1");
     EXPECT_TRUE(text.Descendants("Работник").empty());
     EXPECT_EQ(text.CountDescendants("Работник"), 0u);
     EXPECT_TRUE(text.FirstDescendant("Работник").IsNull());
@@ -208,6 +214,7 @@ TEST(XmlNode, EveryQueryOnAMissingNodeNamesIt) {
     EXPECT_EQ(ErrorOf([&] { missing.Text(); }), expected);
     EXPECT_EQ(ErrorOf([&] { missing.Child("x"); }), expected);
     EXPECT_EQ(ErrorOf([&] { missing.Children("x"); }), expected);
+    EXPECT_EQ(ErrorOf([&] { missing.NextSibling("x"); }), expected);
     EXPECT_EQ(ErrorOf([&] { missing.Descendants("x"); }), expected);
     EXPECT_EQ(ErrorOf([&] { missing.CountDescendants("x"); }), expected);
     EXPECT_EQ(ErrorOf([&] { missing.FirstDescendant("x"); }), expected);
