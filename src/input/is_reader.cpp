@@ -1,6 +1,7 @@
 #include "input/is_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,7 +22,10 @@ namespace {
 
 std::string Where(const RecordPlace& place) {
     std::string where = "Файл " + place.file;
-    if (!place.record.empty()) where += ", запись " + place.record;
+    if (place.position > 0) {
+        where += ", запись ИС_СЗВ-4-1 №" + std::to_string(place.position);
+        if (place.numberInPack) where += ", НомерВпачке " + *place.numberInPack;
+    }
     return where;
 }
 
@@ -53,12 +57,10 @@ double ToDecimal(const std::string& text, std::string_view element, const Record
     return *value;
 }
 
-// The value of a required child element.
-std::string RequiredText(const XmlNode& parent, std::string_view name, std::string_view path,
-                         const RecordPlace& place) {
-    XmlNode child = parent.Child(name);
-    if (!child) FailMissing(place, path);
-    return child.Text();
+// The value of a required element, `path` naming it when it is missing.
+std::string RequiredText(const XmlNode& element, std::string_view path, const RecordPlace& place) {
+    if (!element) FailMissing(place, path);
+    return element.Text();
 }
 
 // --- Codes ------------------------------------------------------------------
@@ -109,7 +111,7 @@ private:
         std::string maternity, children, seasonal, penal;
     };
 
-    void ReadUnpaidLeave(const XmlNode& record);
+    void ReadUnpaidLeave(const XmlNode& leave);
     void ReadPeriod(const XmlNode& period);
     void ReadMainLine(const XmlNode& features);
     void ReadAdditionalLine(const XmlNode& features);
@@ -163,9 +165,10 @@ private:
 
 void RecordReader::Read(const XmlNode& record, std::vector<AdditionalInfoWarning>& warnings) {
     person_.periods.clear();
-    ReadUnpaidLeave(record);
+    const auto [leave, all] = record.FirstChildren({"АдминистративныйОтпуск", "ВсеПериодыРаботы"});
+    if (leave) ReadUnpaidLeave(leave);
 
-    if (XmlNode all = record.Child("ВсеПериодыРаботы")) {
+    if (all) {
         for (XmlNode period = all.Child("ПериодРаботы"); period;
              period = period.NextSibling("ПериодРаботы")) {
             ReadPeriod(period);
@@ -182,18 +185,16 @@ void RecordReader::Read(const XmlNode& record, std::vector<AdditionalInfoWarning
 }
 
 // Years, months and days of unpaid leave; "0" and empty mean none.
-void RecordReader::ReadUnpaidLeave(const XmlNode& record) {
-    XmlNode leave = record.Child("АдминистративныйОтпуск");
-    if (!leave) return;
-    auto part = [&](std::string_view name) -> std::string {
-        XmlNode child = leave.Child(name);
-        if (!child) return {};
-        std::string value = child.Text();
+void RecordReader::ReadUnpaidLeave(const XmlNode& leave) {
+    const auto parts = leave.FirstChildren({"ВсеГоды", "ВсеМесяцы", "ВсеДни"});
+    auto part = [&](std::size_t index) -> std::string {
+        if (!parts[index]) return {};
+        std::string value = parts[index].Text();
         return value == "0" ? std::string() : value;
     };
-    if (auto years = part("ВсеГоды"); !years.empty()) unpaidLeave_ = years + "г.";
-    if (auto months = part("ВсеМесяцы"); !months.empty()) unpaidLeave_ += " " + months + "м.";
-    if (auto days = part("ВсеДни"); !days.empty()) unpaidLeave_ += " " + days + "д.";
+    if (auto years = part(0); !years.empty()) unpaidLeave_ = years + "г.";
+    if (auto months = part(1); !months.empty()) unpaidLeave_ += " " + months + "м.";
+    if (auto days = part(2); !days.empty()) unpaidLeave_ += " " + days + "д.";
 }
 
 void RecordReader::ReadPeriod(const XmlNode& period) {
@@ -206,19 +207,19 @@ void RecordReader::ReadPeriod(const XmlNode& period) {
     calendarMonths_.clear();
     calendarDays_.clear();
 
-    XmlNode main = period.Child("ОсновнаяСтрока");
+    const auto [main, extra] = period.FirstChildren({"ОсновнаяСтрока", "ДополнительныеСтроки"});
     if (!main) FailMissing(place_, "ПериодРаботы/ОсновнаяСтрока");
-    XmlNode startNode = main.Child("ДатаНачалаПериода");
-    XmlNode endNode = main.Child("ДатаКонцаПериода");
+    const auto [startNode, endNode, features] =
+        main.FirstChildren({"ДатаНачалаПериода", "ДатаКонцаПериода", "ОсобенностиУчета"});
     if (!startNode || !endNode) return;  // a period without both dates is skipped whole
     start_ = startNode.Text();
     end_ = endNode.Text();
 
     codes_.clear();
     codeSet_.clear();
-    if (XmlNode features = main.Child("ОсобенностиУчета")) ReadMainLine(features);
+    if (features) ReadMainLine(features);
 
-    if (XmlNode extra = period.Child("ДополнительныеСтроки")) {
+    if (extra) {
         for (XmlNode line = extra.Child("ОсобенностиУчета"); line;
              line = line.NextSibling("ОсобенностиУчета")) {
             ReadAdditionalLine(line);
@@ -248,31 +249,36 @@ struct LineFeatures {
 
 LineFeatures ReadLineFeatures(const XmlNode& features) {
     LineFeatures line;
-    XmlNode conditions = features.Child("ОсобыеУсловияТруда");
-    if (XmlNode code = conditions ? conditions.Child("ОснованиеОУТ") : XmlNode()) {
-        line.conditionsCode = code.Text();
-        if (!line.conditionsCode.empty()) {
-            if (XmlNode pos = conditions.Child("ПозицияСписка"))
-                line.position = UpperRu(pos.Text());
+    const auto [conditions, longService, mark, service] = features.FirstChildren(
+        {"ОсобыеУсловияТруда", "ВыслугаЛет", "ДекретДети", "ИсчисляемыйСтаж"});
+    if (conditions) {
+        const auto [code, position] = conditions.FirstChildren({"ОснованиеОУТ", "ПозицияСписка"});
+        if (code) {
+            line.conditionsCode = code.Text();
+            if (!line.conditionsCode.empty() && position) line.position = UpperRu(position.Text());
         }
     }
-    line.longService = features.Child("ВыслугаЛет");
-    if (XmlNode code = line.longService ? line.longService.Child("ОснованиеВЛ") : XmlNode()) {
-        line.longServiceCode = code.Text();
-        if (!line.longServiceCode.empty()) {
-            if (XmlNode share = line.longService.Child("ДоляСтавки")) line.rateText = share.Text();
+    line.longService = longService;
+    if (longService) {
+        const auto [code, share] = longService.FirstChildren({"ОснованиеВЛ", "ДоляСтавки"});
+        if (code) {
+            line.longServiceCode = code.Text();
+            if (!line.longServiceCode.empty() && share) line.rateText = share.Text();
         }
     }
-    if (XmlNode mark = features.Child("ДекретДети")) line.mark = mark.Text();
-    if (XmlNode service = features.Child("ИсчисляемыйСтаж")) {
-        if (XmlNode basis = service.Child("ОснованиеИС")) line.serviceBasis = basis.Text();
-        if (XmlNode calendar = service.Child("ВыработкаКалендарная")) {
+    if (mark) line.mark = mark.Text();
+    if (service) {
+        const auto [basis, calendar] =
+            service.FirstChildren({"ОснованиеИС", "ВыработкаКалендарная"});
+        if (basis) line.serviceBasis = basis.Text();
+        if (calendar) {
             auto count = [](const XmlNode& node) {
                 std::string value = node.Text();
                 return value.empty() ? std::string("0") : value;
             };
-            if (XmlNode months = calendar.Child("ВсеМесяцы")) line.calendarMonths = count(months);
-            if (XmlNode days = calendar.Child("ВсеДни")) line.calendarDays = count(days);
+            const auto [months, days] = calendar.FirstChildren({"ВсеМесяцы", "ВсеДни"});
+            if (months) line.calendarMonths = count(months);
+            if (days) line.calendarDays = count(days);
         }
     }
     return line;
@@ -427,8 +433,7 @@ std::string PackLabel(const XmlNode& root, const RecordPlace& place) {
 }
 
 // The record is of the reporting year; anything unreadable means it is not.
-bool IsOfYear(const XmlNode& record, int year) {
-    XmlNode period = record.Child("РасчетныйПериод");
+bool IsOfYear(const XmlNode& period, int year) {
     if (!period) return false;
     auto value = ParseInt(period.Text());
     return value && *value == year;
@@ -451,24 +456,27 @@ ReadFailure FailureOf(const RecordPlace& place) {
 }
 
 // One record of the year: what does not depend on the records before it.
-RecordContent ReadRecordContent(const XmlNode& record, const std::string& label,
-                                RecordPlace& place) {
+// `header` holds the record's "НомерВпачке", "СтраховойНомер" and "ФИО".
+RecordContent ReadRecordContent(const XmlNode& record, const std::array<XmlNode, 3>& header,
+                                const std::string& label, RecordPlace& place) {
     RecordContent r;
     try {
-        r.numberText = RequiredText(record, "НомерВпачке", "НомерВпачке", place);
-        place.record += ", НомерВпачке " + r.numberText;
+        const auto& [number, insuranceNumber, name] = header;
+        r.numberText = RequiredText(number, "НомерВпачке", place);
+        place.numberInPack = r.numberText;
 
-        const std::string written = RequiredText(record, "СтраховойНомер", "СтраховойНомер", place);
+        const std::string written = RequiredText(insuranceNumber, "СтраховойНомер", place);
         std::optional<std::string> normal = NormalInsuranceNumber(written);
         if (!normal) FailValue(place, "СтраховойНомер", written, "короче 12 символов");
         r.insuranceNumber = std::move(*normal);
 
-        XmlNode name = record.Child("ФИО");
         if (!name) FailMissing(place, "ФИО");
-        r.surname = RequiredText(name, "Фамилия", "ФИО/Фамилия", place);
-        r.firstName = RequiredText(name, "Имя", "ФИО/Имя", place);
+        const auto [surname, firstName, patronymic] =
+            name.FirstChildren({"Фамилия", "Имя", "Отчество"});
+        r.surname = RequiredText(surname, "ФИО/Фамилия", place);
+        r.firstName = RequiredText(firstName, "ФИО/Имя", place);
         if (r.firstName.empty()) FailValue(place, "ФИО/Имя", r.firstName, "пусто");
-        if (XmlNode node = name.Child("Отчество")) r.patronymic = node.Text();
+        if (patronymic) r.patronymic = patronymic.Text();
     } catch (...) {
         r.headerFailure = FailureOf(place);
         return r;
@@ -520,7 +528,7 @@ void MergeIsFile(Enterprise& enterprise, Taken& taken, IsFileContent& content) {
 
 IsFileContent ReadIsFileContent(const XmlDocument& document, const std::string& path, int year) {
     IsFileContent content;
-    RecordPlace place{path, {}};
+    RecordPlace place{path, 0, std::nullopt};
     if (!document.Loaded()) {
         content.failure = ReadFailure{"Файл " + path + " не читается: " + document.LoadError()};
         return content;
@@ -531,9 +539,13 @@ IsFileContent ReadIsFileContent(const XmlDocument& document, const std::string& 
         std::size_t position = 0;
         for (const XmlNode& record : root.Descendants("ИС_СЗВ-4-1")) {
             ++position;
-            place.record = "ИС_СЗВ-4-1 №" + std::to_string(position);
-            if (!IsOfYear(record, year)) continue;
-            content.records.push_back(ReadRecordContent(record, content.packLabel, place));
+            place.position = position;
+            place.numberInPack.reset();
+            const auto [period, number, insuranceNumber, name] =
+                record.FirstChildren({"РасчетныйПериод", "НомерВпачке", "СтраховойНомер", "ФИО"});
+            if (!IsOfYear(period, year)) continue;
+            content.records.push_back(ReadRecordContent(record, {number, insuranceNumber, name},
+                                                        content.packLabel, place));
             // Reading stops at such a record whatever came before it.
             if (content.records.back().headerFailure) return content;
         }

@@ -1,6 +1,7 @@
 #pragma once
 // Steps of the individual-data reader on their own, for its tests.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,9 +12,11 @@
 namespace veltran {
 
 // Where an individual record comes from, for the message of a failure.
+// Its text is made only for a failure: a file holds thousands of records.
 struct RecordPlace {
-    std::string file;    // full path of the individual-data file
-    std::string record;  // the record: its position in the file and its "НомерВпачке"
+    std::string file;          // full path of the individual-data file
+    std::size_t position = 0;  // the record's position among the file's records, from 1
+    std::optional<std::string> numberInPack;  // its "НомерВпачке", once read
 };
 
 // Reads one "ИС_СЗВ-4-1" record into the person's periods. May create the

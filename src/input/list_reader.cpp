@@ -278,7 +278,9 @@ std::optional<PeriodFields> ReadPeriodFields(const XmlNode& period) {
     if (!startText || !endText) return std::nullopt;
 
     PeriodFields fields;
-    if (XmlNode rate = period.Child("Ставка")) {
+    const auto [rate, code, worked] =
+        period.FirstChildren({"Ставка", "ПозицияСписка", "ФактическиОтработано"});
+    if (rate) {
         std::optional<double> value = ParseDecimal(rate.Text());
         if (!value) return std::nullopt;
         fields.rate = *value;
@@ -286,13 +288,14 @@ std::optional<PeriodFields> ReadPeriodFields(const XmlNode& period) {
     fields.basis = JoinBasisCodes(period);
     // Long service counted by hours is at a full rate, never at a share.
     if (BasisHasHoursCode(fields.basis)) fields.rate = 1.0;
-    fields.code = UpperRu(ChildText(period, "ПозицияСписка"));
-    if (XmlNode worked = period.Child("ФактическиОтработано")) {
-        if (XmlNode months = worked.Child("Месяцев")) {
+    fields.code = UpperRu(code ? code.Text() : std::string());
+    if (worked) {
+        const auto [months, days] = worked.FirstChildren({"Месяцев", "Дней"});
+        if (months) {
             fields.months = months.Text();
             if (fields.months.empty()) fields.months = "0";
         }
-        if (XmlNode days = worked.Child("Дней")) {
+        if (days) {
             fields.days = days.Text();
             if (fields.days.empty()) fields.days = "0";
         }

@@ -240,6 +240,28 @@ XmlNode XmlNode::Child(std::string_view name) const {
     return XmlNode(pugi::xml_node(), name);
 }
 
+void XmlNode::FindFirstChildren(const std::string_view* names, XmlNode* found,
+                                std::size_t count) const {
+    RequirePresent();
+    // Which names are found is kept here: asking a node whether it is null
+    // is a call into pugixml.
+    std::uint32_t missing = count == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << count) - 1;
+    for (pugi::xml_node child = Container().first_child(); child && missing != 0;
+         child = child.next_sibling()) {
+        const char* childName = child.name();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t bit = std::uint32_t{1} << i;
+            if (!(missing & bit) || !NameIs(childName, names[i])) continue;
+            if (child.type() != pugi::node_element) break;  // a processing instruction
+            found[i].node_ = child;
+            missing &= ~bit;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (missing & (std::uint32_t{1} << i)) found[i].wanted_ = names[i];
+    }
+}
+
 XmlNode XmlNode::NextSibling(std::string_view name) const {
     RequirePresent();
     // Held text comes before every child of the element that holds it.

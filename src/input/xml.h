@@ -6,6 +6,8 @@
 // it has no root, and the first query on that root throws XmlError. Files are
 // loaded through xml_load.h.
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <pugixml.hpp>
@@ -57,6 +59,16 @@ public:
     // without collecting them.
     XmlNode NextSibling(std::string_view name) const;
     bool HasChild(std::string_view name) const { return static_cast<bool>(Child(name)); }
+    // For each name, what Child gives for it, found in one walk over the
+    // children rather than one walk per name:
+    //   auto [start, end] = line.FirstChildren({"ДатаНачала", "ДатаКонца"});
+    template <std::size_t N>
+    std::array<XmlNode, N> FirstChildren(const std::string_view (&names)[N]) const {
+        static_assert(N <= 32);
+        std::array<XmlNode, N> found;  // null nodes
+        FindFirstChildren(names, found.data(), N);
+        return found;
+    }
 
     // All child nodes (elements, comments, processing instructions, text) in
     // document order.
@@ -93,6 +105,7 @@ private:
     // The node whose children and attributes are this node's: none for text.
     pugi::xml_node Container() const { return heldText_ ? pugi::xml_node() : node_; }
     void RequirePresent() const;
+    void FindFirstChildren(const std::string_view* names, XmlNode* found, std::size_t count) const;
 
     pugi::xml_node node_;
     bool heldText_ = false;  // stands for the text node_ holds, not node_

@@ -81,7 +81,7 @@ ReadResult ReadRecord(const std::string& xml) {
     XmlDocument document = ParseXmlBytes(xml);
     EXPECT_TRUE(document.Loaded()) << document.LoadError();
     ReadRecordPeriods(result.person, document.Root(), result.dopInfo, result.warning28,
-                      {"mem.xml", "ИС_СЗВ-4-1 №1, НомерВпачке 3"});
+                      {"mem.xml", 1, "3"});
     return result;
 }
 

@@ -401,6 +401,22 @@ TEST(IsPersons, FailuresNameFileRecordElementAndValue) {
             }
         }
     }
+
+    // The whole message: the record's number in the pack once it is read.
+    for (const auto& [record, expected] : {
+             std::pair{cases[1].record, ", запись ИС_СЗВ-4-1 №2: нет элемента «НомерВпачке»"},
+             std::pair{cases[3].record,
+                       ", запись ИС_СЗВ-4-1 №2, НомерВпачке 7: элемент «СтраховойНомер»: "
+                       "\"123-456-789\" короче 12 символов"},
+         }) {
+        EnterpriseFiles e({FileXml(kPack15, {otherYear, record})});
+        try {
+            ReadIndividualData(e.enterprise, 2010);
+            ADD_FAILURE() << "no failure";
+        } catch (const RunFailure& failure) {
+            EXPECT_EQ(failure.what(), "Файл " + e.File(0) + expected);
+        }
+    }
 }
 
 TEST(IsPersons, FileFailures) {

@@ -79,6 +79,18 @@ TEST(XmlNode, ChildrenAreOnlyTheDirectOnes) {
     for (XmlNode b = a.Child("b"); b; b = b.NextSibling("b")) walked.push_back(*b.Attribute("n"));
     EXPECT_EQ(walked, (std::vector<std::string>{"1", "2"}));
     EXPECT_TRUE(a.Child("c").NextSibling("c").IsNull());
+
+    // Several names in one walk: the same nodes as Child, a missing node that
+    // names what was asked for, the same node for a name asked twice.
+    XmlDocument mixed = Parse("<a><?c x?><b n='1'/><c n='2'/><b n='3'/><c n='4'/>tail</a>");
+    const auto [b, c, d, again] = mixed.Root().FirstChildren({"b", "c", "d", "b"});
+    EXPECT_EQ(b.RequiredAttribute("n"), "1");
+    EXPECT_EQ(c.RequiredAttribute("n"), "2");
+    EXPECT_EQ(ErrorOf([&] { d.Text(); }), "нет элемента «d»");
+    EXPECT_EQ(again.RequiredAttribute("n"), "1");
+    XmlDocument held = Parse("<a>текст<b/></a>");
+    const auto [none] = held.Root().FirstChildNode().FirstChildren({"b"});
+    EXPECT_TRUE(none.IsNull());
 }
 
 TEST(XmlNode, ChildNodesKeepCommentsAndInstructionsButNotBlankText) {
@@ -215,6 +227,7 @@ TEST(XmlNode, EveryQueryOnAMissingNodeNamesIt) {
     EXPECT_EQ(ErrorOf([&] { missing.Child("x"); }), expected);
     EXPECT_EQ(ErrorOf([&] { missing.Children("x"); }), expected);
     EXPECT_EQ(ErrorOf([&] { missing.NextSibling("x"); }), expected);
+    EXPECT_EQ(ErrorOf([&] { missing.FirstChildren({"x", "y"}); }), expected);
     EXPECT_EQ(ErrorOf([&] { missing.Descendants("x"); }), expected);
     EXPECT_EQ(ErrorOf([&] { missing.CountDescendants("x"); }), expected);
     EXPECT_EQ(ErrorOf([&] { missing.FirstDescendant("x"); }), expected);
