@@ -272,9 +272,9 @@ struct PeriodFields {
 
 // Nothing when a field is missing or does not convert: such a period is
 // reported by the caller and left out.
-std::optional<PeriodFields> ReadPeriodFields(const XmlNode& period) {
-    const std::optional<std::string> startText = period.Attribute("ДатаНач");
-    const std::optional<std::string> endText = period.Attribute("ДатаКон");
+std::optional<PeriodFields> ReadPeriodFields(const XmlNode& period,
+                                             const std::optional<std::string>& startText,
+                                             const std::optional<std::string>& endText) {
     if (!startText || !endText) return std::nullopt;
 
     PeriodFields fields;
@@ -330,10 +330,10 @@ void ReadWorker(Person& person, const XmlNode& worker, std::vector<Message>& mes
     std::size_t number = 0;
     for (const XmlNode& period : periods) {
         ++number;
-        std::optional<std::string> comment = period.Attribute("Комментарий");
+        const auto [comment, start, end] = period.Attributes({"Комментарий", "ДатаНач", "ДатаКон"});
         if (comment && *comment == "isArchive") continue;
 
-        std::optional<PeriodFields> fields = ReadPeriodFields(period);
+        std::optional<PeriodFields> fields = ReadPeriodFields(period, start, end);
         if (!fields) {
             messages.push_back(
                 {MessageLevel::Error,
@@ -370,7 +370,8 @@ void ReadWorker(Person& person, const XmlNode& worker, std::vector<Message>& mes
 // One "Работник": a new beneficiary, or more periods of one read before.
 void ReadNamedListWorker(Enterprise& enterprise, EnterpriseIndex& index, const XmlNode& worker,
                          ListPlace here) {
-    std::optional<std::string> written = worker.Attribute("СтраховойНомер");
+    const auto [written, comment, surname, firstName, patronymic] =
+        worker.Attributes({"СтраховойНомер", "Комментарий", "Фамилия", "Имя", "Отчество"});
     if (!written) FailMissing(here, AttributeItem("СтраховойНомер"));
     std::optional<std::string> normal = NormalInsuranceNumber(*written);
     if (!normal) {
@@ -387,13 +388,12 @@ void ReadNamedListWorker(Enterprise& enterprise, EnterpriseIndex& index, const X
         return;
     }
 
-    std::optional<std::string> comment = worker.Attribute("Комментарий");
     if (comment && UpperRu(*comment) == "ISARCHIVE") return;
 
     auto person = std::make_unique<Person>();
-    person->surname = UpperRu(worker.Attribute("Фамилия").value_or(""));
-    person->firstName = UpperRu(worker.Attribute("Имя").value_or(""));
-    person->patronymic = UpperRu(worker.Attribute("Отчество").value_or(""));
+    person->surname = UpperRu(surname.value_or(""));
+    person->firstName = UpperRu(firstName.value_or(""));
+    person->patronymic = UpperRu(patronymic.value_or(""));
     person->insuranceNumber = number;
     PeriodIndex periods;
     ReadWorker(*person, worker, enterprise.messages, here, periods);

@@ -297,12 +297,24 @@ XmlNode XmlNode::FirstChildNode() const {
 }
 
 std::optional<std::string> XmlNode::Attribute(std::string_view name) const {
+    std::optional<std::string> value;
+    FindAttributes(&name, &value, 1);
+    return value;
+}
+
+void XmlNode::FindAttributes(const std::string_view* names, std::optional<std::string>* found,
+                             std::size_t count) const {
     RequirePresent();
-    for (pugi::xml_attribute attr = Container().first_attribute(); attr;
+    std::size_t missing = count;
+    for (pugi::xml_attribute attr = Container().first_attribute(); attr && missing > 0;
          attr = attr.next_attribute()) {
-        if (NameIs(attr.name(), name)) return std::string(TrimXmlSpace(attr.value()));
+        const char* attrName = attr.name();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (found[i] || !NameIs(attrName, names[i])) continue;
+            found[i] = std::string(TrimXmlSpace(attr.value()));
+            --missing;
+        }
     }
-    return std::nullopt;
 }
 
 std::string XmlNode::RequiredAttribute(std::string_view name) const {

@@ -78,6 +78,14 @@ public:
 
     // The value of an attribute, or nothing when absent.
     std::optional<std::string> Attribute(std::string_view name) const;
+    // For each name, what Attribute gives for it, found in one walk over the
+    // attributes rather than one walk per name.
+    template <std::size_t N>
+    std::array<std::optional<std::string>, N> Attributes(const std::string_view (&names)[N]) const {
+        std::array<std::optional<std::string>, N> found;
+        FindAttributes(names, found.data(), N);
+        return found;
+    }
     // The value of an attribute; throws XmlError naming it when absent.
     std::string RequiredAttribute(std::string_view name) const;
 
@@ -106,6 +114,8 @@ private:
     pugi::xml_node Container() const { return heldText_ ? pugi::xml_node() : node_; }
     void RequirePresent() const;
     void FindFirstChildren(const std::string_view* names, XmlNode* found, std::size_t count) const;
+    void FindAttributes(const std::string_view* names, std::optional<std::string>* found,
+                        std::size_t count) const;
 
     pugi::xml_node node_;
     bool heldText_ = false;  // stands for the text node_ holds, not node_
