@@ -215,6 +215,13 @@ TEST(XmlNode, AttributesAreTrimmedAndOptional) {
     EXPECT_EQ(a.RequiredAttribute("Тип"), "ИСХОДНЫЙ");
     EXPECT_NE(ErrorOf([&] { a.RequiredAttribute("РегНомер"); }).find("«РегНомер»"),
               std::string::npos);
+    // Several in one walk, in the order asked for, whatever their order in
+    // the element.
+    const auto [inside, missing, type, again] = a.Attributes({"Внутри", "Тип2", "Тип", "Внутри"});
+    EXPECT_EQ(inside, "a  b");
+    EXPECT_EQ(missing, std::nullopt);
+    EXPECT_EQ(type, "ИСХОДНЫЙ");
+    EXPECT_EQ(again, "a  b");
 }
 
 TEST(XmlNode, EveryQueryOnAMissingNodeNamesIt) {
@@ -228,6 +235,7 @@ TEST(XmlNode, EveryQueryOnAMissingNodeNamesIt) {
     EXPECT_EQ(ErrorOf([&] { missing.Children("x"); }), expected);
     EXPECT_EQ(ErrorOf([&] { missing.NextSibling("x"); }), expected);
     EXPECT_EQ(ErrorOf([&] { missing.FirstChildren({"x", "y"}); }), expected);
+    EXPECT_EQ(ErrorOf([&] { missing.Attributes({"x", "y"}); }), expected);
     EXPECT_EQ(ErrorOf([&] { missing.Descendants("x"); }), expected);
     EXPECT_EQ(ErrorOf([&] { missing.CountDescendants("x"); }), expected);
     EXPECT_EQ(ErrorOf([&] { missing.FirstDescendant("x"); }), expected);
