@@ -79,7 +79,15 @@ void SortCodes(std::vector<std::string>& codes) {
 }
 
 // The codes sorted, the non-empty ones joined with ",". Duplicates stay.
-std::string JoinCodes(std::vector<std::string> codes) {
+std::string JoinCodes(const std::vector<std::string>& written) {
+    // Nearly always a single code: nothing to order.
+    const std::string* single = nullptr;
+    std::size_t nonEmpty = 0;
+    for (const auto& code : written) {
+        if (!code.empty() && ++nonEmpty == 1) single = &code;
+    }
+    if (nonEmpty <= 1) return single ? *single : std::string();
+    std::vector<std::string> codes = written;
     SortCodes(codes);
     std::string joined;
     for (const auto& code : codes) {
