@@ -234,42 +234,37 @@ std::vector<XmlNode> XmlNode::Children(std::string_view name) const {
 
 XmlNode XmlNode::Child(std::string_view name) const {
     RequirePresent();
-    for (pugi::xml_node child = Container().first_child(); child; child = child.next_sibling()) {
-        if (IsElementNamed(child, name)) return XmlNode(child);
-    }
-    return XmlNode(pugi::xml_node(), name);
+    XmlNode found;
+    FindElements(Container().first_child(), &name, &found, 1);
+    return found;
 }
 
-void XmlNode::FindFirstChildren(const std::string_view* names, XmlNode* found,
-                                std::size_t count) const {
+XmlNode XmlNode::NextSibling(std::string_view name) const {
     RequirePresent();
+    XmlNode found;
+    // Held text comes before every child of the element that holds it.
+    FindElements(heldText_ ? node_.first_child() : node_.next_sibling(), &name, &found, 1);
+    return found;
+}
+
+void XmlNode::FindElements(pugi::xml_node from, const std::string_view* names, XmlNode* found,
+                           std::size_t count) {
     // Which names are found is kept here: asking a node whether it is null
     // is a call into pugixml.
     std::uint32_t missing = count == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << count) - 1;
-    for (pugi::xml_node child = Container().first_child(); child && missing != 0;
-         child = child.next_sibling()) {
-        const char* childName = child.name();
+    for (pugi::xml_node node = from; node && missing != 0; node = node.next_sibling()) {
+        const char* nodeName = node.name();
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint32_t bit = std::uint32_t{1} << i;
-            if (!(missing & bit) || !NameIs(childName, names[i])) continue;
-            if (child.type() != pugi::node_element) break;  // a processing instruction
-            found[i].node_ = child;
+            if (!(missing & bit) || !NameIs(nodeName, names[i])) continue;
+            if (node.type() != pugi::node_element) break;  // a processing instruction
+            found[i].node_ = node;
             missing &= ~bit;
         }
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (missing & (std::uint32_t{1} << i)) found[i].wanted_ = names[i];
     }
-}
-
-XmlNode XmlNode::NextSibling(std::string_view name) const {
-    RequirePresent();
-    // Held text comes before every child of the element that holds it.
-    pugi::xml_node sibling = heldText_ ? node_.first_child() : node_.next_sibling();
-    for (; sibling; sibling = sibling.next_sibling()) {
-        if (IsElementNamed(sibling, name)) return XmlNode(sibling);
-    }
-    return XmlNode(pugi::xml_node(), name);
 }
 
 XmlNode XmlNode::HeldTextOf(pugi::xml_node element) {

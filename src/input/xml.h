@@ -65,8 +65,9 @@ public:
     template <std::size_t N>
     std::array<XmlNode, N> FirstChildren(const std::string_view (&names)[N]) const {
         static_assert(N <= 32);
+        RequirePresent();
         std::array<XmlNode, N> found;  // null nodes
-        FindFirstChildren(names, found.data(), N);
+        FindElements(Container().first_child(), names, found.data(), N);
         return found;
     }
 
@@ -113,7 +114,10 @@ private:
     // The node whose children and attributes are this node's: none for text.
     pugi::xml_node Container() const { return heldText_ ? pugi::xml_node() : node_; }
     void RequirePresent() const;
-    void FindFirstChildren(const std::string_view* names, XmlNode* found, std::size_t count) const;
+    // For each name, the first element of it from `from` on among its
+    // siblings, into `found` (null nodes, which keep the names not found).
+    static void FindElements(pugi::xml_node from, const std::string_view* names, XmlNode* found,
+                             std::size_t count);
     void FindAttributes(const std::string_view* names, std::optional<std::string>* found,
                         std::size_t count) const;
 

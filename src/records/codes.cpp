@@ -56,21 +56,7 @@ bool RatesAgree(double a, double b) {
 }
 
 std::optional<std::string> NormalInsuranceNumber(std::string_view written) {
-    // Nearly every number is written in ASCII ("123-456-789 01"): its 12th
-    // character is then its 12th byte, unless stray continuation bytes join
-    // the next byte to it.
-    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
-    const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
-    if (written.size() >= kInsuranceNumberLength &&
-        std::all_of(written.begin(), written.begin() + kInsuranceNumberLength, ascii) &&
-        (written.size() == kInsuranceNumberLength ||
-         !continuation(written[kInsuranceNumberLength]))) {
-        std::string normal(written);
-        normal[kInsuranceNumberLength - 1] = ' ';
-        return normal;
-    }
-    if (CharCount(written) < kInsuranceNumberLength) return std::nullopt;
-    return ReplaceCharAt(written, kInsuranceNumberLength - 1, " ");
+    return ReplacedCharAt(written, kInsuranceNumberLength - 1, " ");
 }
 
 }  // namespace veltran

@@ -140,16 +140,19 @@ std::string FirstChar(std::string_view text) {
     return std::string(text.substr(0, CharLength(text, 0)));
 }
 
-std::string ReplaceCharAt(std::string_view text, std::size_t index, std::string_view replacement) {
+std::optional<std::string> ReplacedCharAt(std::string_view text, std::size_t index,
+                                          std::string_view replacement) {
     std::size_t pos = 0;
     for (std::size_t i = 0; i < index && pos < text.size(); ++i) pos += CharLength(text, pos);
-    if (pos >= text.size()) return std::string(text);
-    std::string out;
-    out.reserve(text.size() + replacement.size());
-    out.append(text.substr(0, pos));
-    out.append(replacement);
-    out.append(text.substr(pos + CharLength(text, pos)));
+    if (pos >= text.size()) return std::nullopt;
+    std::string out(text);
+    out.replace(pos, CharLength(text, pos), replacement);
     return out;
+}
+
+std::string ReplaceCharAt(std::string_view text, std::size_t index, std::string_view replacement) {
+    std::optional<std::string> replaced = ReplacedCharAt(text, index, replacement);
+    return replaced ? std::move(*replaced) : std::string(text);
 }
 
 bool IsWholeNumber(std::string_view text) {

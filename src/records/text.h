@@ -23,7 +23,10 @@ std::size_t CharCount(std::string_view text);
 std::string FirstChar(std::string_view text);
 
 // The text with its code point at the 0-based index replaced by `replacement`;
-// the text unchanged when it is shorter.
+// nothing when the text is shorter.
+std::optional<std::string> ReplacedCharAt(std::string_view text, std::size_t index,
+                                          std::string_view replacement);
+// The same, but the text unchanged when it is shorter.
 std::string ReplaceCharAt(std::string_view text, std::size_t index, std::string_view replacement);
 
 // Optional sign and decimal digits, of any size.

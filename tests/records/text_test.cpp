@@ -95,6 +95,8 @@ TEST(CodePoints, CountFirstAndReplace) {
     EXPECT_EQ(ReplaceCharAt("абв", 0, "Я"), "Ябв");
     EXPECT_EQ(ReplaceCharAt("абв", 3, " "), "абв");
     EXPECT_EQ(ReplaceCharAt("", 0, " "), "");
+    EXPECT_EQ(ReplacedCharAt("абв", 2, "-"), "аб-");
+    EXPECT_EQ(ReplacedCharAt("абв", 3, " "), std::nullopt);
 }
 
 TEST(ParseInt, AcceptsSignAndDigitsWithin32Bits) {
