@@ -34,17 +34,15 @@ void Write(BinaryWriter& out, const WorkPeriod& p) {
     out.Signed(p.workedDays);
 }
 
-std::unique_ptr<WorkPeriod> ReadPeriod(BinaryReader& in) {
-    auto p = std::make_unique<WorkPeriod>();
-    p->start = in.Double();
-    p->end = in.Double();
-    p->basis = in.Text();
-    p->positionCode = in.Text();
-    p->rate = in.Double();
-    p->weightedDays = in.Double();
-    p->workedMonths = static_cast<std::int32_t>(in.Signed());
-    p->workedDays = static_cast<std::int32_t>(in.Signed());
-    return p;
+void ReadPeriod(BinaryReader& in, WorkPeriod& p) {
+    p.start = in.Double();
+    p.end = in.Double();
+    p.basis = in.Text();
+    p.positionCode = in.Text();
+    p.rate = in.Double();
+    p.weightedDays = in.Double();
+    p.workedMonths = static_cast<std::int32_t>(in.Signed());
+    p.workedDays = static_cast<std::int32_t>(in.Signed());
 }
 
 // A person as read: its pack label is the file's, written once there.
@@ -55,7 +53,7 @@ void Write(BinaryWriter& out, const Person& person) {
     out.Text(person.insuranceNumber);
     out.Signed(person.numberInPack);
     out.Unsigned(person.periods.size());
-    for (const auto& period : person.periods) Write(out, *period);
+    for (const WorkPeriod& period : person.periods) Write(out, period);
 }
 
 std::unique_ptr<Person> ReadPerson(BinaryReader& in, const std::string& packLabel) {
@@ -68,7 +66,7 @@ std::unique_ptr<Person> ReadPerson(BinaryReader& in, const std::string& packLabe
     person->numberInPack = static_cast<std::int32_t>(in.Signed());
     const std::uint64_t periods = in.Unsigned();
     person->periods.reserve(periods);
-    for (std::uint64_t i = 0; i < periods; ++i) person->periods.push_back(ReadPeriod(in));
+    for (std::uint64_t i = 0; i < periods; ++i) ReadPeriod(in, person->periods.emplace_back());
     return person;
 }
 

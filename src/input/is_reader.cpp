@@ -400,29 +400,28 @@ void RecordReader::RecordHours(const XmlNode& longService) {
 }
 
 void RecordReader::SplitOff(const Line& line, const std::string& basis) {
-    auto period = std::make_unique<WorkPeriod>();
-    period->start = StartDate();
-    period->end = EndDate();
-    period->basis = basis;
-    period->positionCode = UpperRu(line.position);
-    period->rate = line.rate;
-    SetWeightedDays(*period, period->start, period->end, WeightFactor(line.rate, basis));
+    WorkPeriod period;
+    period.start = StartDate();
+    period.end = EndDate();
+    period.basis = basis;
+    period.positionCode = UpperRu(line.position);
+    period.rate = line.rate;
+    SetWeightedDays(period, period.start, period.end, WeightFactor(line.rate, basis));
     person_.periods.push_back(std::move(period));
 }
 
 void RecordReader::AddMainPeriod() {
     std::string basis = JoinCodes(codes_);
     if (basis.empty()) return;
-    auto period = std::make_unique<WorkPeriod>();
-    period->start = StartDate();
-    period->end = EndDate();
-    period->basis = basis;
-    period->positionCode = UpperRu(position_);
-    if (!calendarMonths_.empty())
-        period->workedMonths = ToInt(calendarMonths_, "ВсеМесяцы", place_);
-    if (!calendarDays_.empty()) period->workedDays = ToInt(calendarDays_, "ВсеДни", place_);
-    period->rate = rate_;
-    SetWeightedDays(*period, period->start, period->end, WeightFactor(rate_, basis));
+    WorkPeriod period;
+    period.start = StartDate();
+    period.end = EndDate();
+    period.basis = std::move(basis);
+    period.positionCode = UpperRu(position_);
+    if (!calendarMonths_.empty()) period.workedMonths = ToInt(calendarMonths_, "ВсеМесяцы", place_);
+    if (!calendarDays_.empty()) period.workedDays = ToInt(calendarDays_, "ВсеДни", place_);
+    period.rate = rate_;
+    SetWeightedDays(period, period.start, period.end, WeightFactor(rate_, period.basis));
     person_.periods.push_back(std::move(period));
 }
 

@@ -136,19 +136,22 @@ struct PeriodKeyHash {
     }
 };
 
+// A period by its position in its person's list, which grows while indexed.
 struct KeyOfPeriod {
-    PeriodKey operator()(const WorkPeriod* period) const {
-        return {period->start, period->end, period->basis, period->positionCode};
+    const PeriodList* periods = nullptr;
+    PeriodKey operator()(std::size_t position) const {
+        const WorkPeriod& period = (*periods)[position];
+        return {period.start, period.end, period.basis, period.positionCode};
     }
 };
 
-// A person's periods by key, each key to its first period.
-using PeriodIndex = FlatIndex<PeriodKey, WorkPeriod*, KeyOfPeriod, PeriodKeyHash>;
+// A person's periods by key, each key to the position of its first period.
+using PeriodIndex = FlatIndex<PeriodKey, std::size_t, KeyOfPeriod, PeriodKeyHash>;
 
 PeriodIndex IndexPeriods(const Person& person) {
-    PeriodIndex index;
+    PeriodIndex index(KeyOfPeriod{&person.periods});
     index.Reserve(person.periods.size());
-    for (const auto& period : person.periods) index.TryAdd(period.get());
+    for (std::size_t i = 0; i < person.periods.size(); ++i) index.TryAdd(i);
     return index;
 }
 
@@ -346,24 +349,24 @@ void ReadWorker(Person& person, const XmlNode& worker, std::vector<Message>& mes
 
         // The same period listed again (another subdivision, another share of
         // the rate): its rate joins the first one.
-        if (WorkPeriod** same =
+        if (const std::size_t* same =
                 byKey.Find({fields->start, fields->end, fields->basis, fields->code})) {
-            (*same)->rate += fields->rate;
+            person.periods[*same].rate += fields->rate;
             continue;
         }
 
         const ListPlace here = place.Inside("ПериодРаботы", number);
-        auto created = std::make_unique<WorkPeriod>();
-        created->start = fields->start;
-        created->end = fields->end;
-        created->basis = std::move(fields->basis);
-        created->positionCode = std::move(fields->code);
-        created->rate = fields->rate;
-        created->workedMonths = WorkedCount(fields->months, "Месяцев", here);
-        created->workedDays = WorkedCount(fields->days, "Дней", here);
-        SetWeightedDays(*created, fields->start, fields->end, fields->rate);
-        byKey.TryAdd(created.get());
+        WorkPeriod created;
+        created.start = fields->start;
+        created.end = fields->end;
+        created.basis = std::move(fields->basis);
+        created.positionCode = std::move(fields->code);
+        created.rate = fields->rate;
+        created.workedMonths = WorkedCount(fields->months, "Месяцев", here);
+        created.workedDays = WorkedCount(fields->days, "Дней", here);
+        SetWeightedDays(created, fields->start, fields->end, fields->rate);
         person.periods.push_back(std::move(created));
+        byKey.TryAdd(person.periods.size() - 1);
     }
 }
 
@@ -395,7 +398,7 @@ void ReadNamedListWorker(Enterprise& enterprise, EnterpriseIndex& index, const X
     person->firstName = UpperRu(firstName.value_or(""));
     person->patronymic = UpperRu(patronymic.value_or(""));
     person->insuranceNumber = number;
-    PeriodIndex periods;
+    PeriodIndex periods = IndexPeriods(*person);
     ReadWorker(*person, worker, enterprise.messages, here, periods);
     enterprise.beneficiaries.push_back(std::move(person));
     index.persons.TryAdd(enterprise.beneficiaries.back().get());

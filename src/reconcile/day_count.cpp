@@ -70,12 +70,12 @@ void CheckDayCounts(ReconciliationResult& result, Enterprise& enterprise) {
 
     for (std::size_t personIndex = 0; personIndex < enterprise.insuredPersons.size();
          ++personIndex) {
-        for (auto& period : enterprise.insuredPersons[personIndex]->periods) {
-            const auto found = totalOf.find(PositionKey{period->basis, period->positionCode});
+        for (WorkPeriod& period : enterprise.insuredPersons[personIndex]->periods) {
+            const auto found = totalOf.find(PositionKey{period.basis, period.positionCode});
             if (found == totalOf.end()) continue;
             DayTotal& total = totals[found->second];
-            total.Sum += period->weightedDays;
-            period->countedInStaffing = true;
+            total.Sum += period.weightedDays;
+            period.countedInStaffing = true;
             if (total.LastPerson != personIndex) {
                 total.LastPerson = personIndex;
                 ++total.Persons;

@@ -111,7 +111,7 @@ private:
     struct KeyOfChain {
         const PeriodList* periods = nullptr;
         KeyFunction keyOf = nullptr;
-        PeriodKey operator()(const Chain& chain) const { return keyOf(*(*periods)[chain.keyed]); }
+        PeriodKey operator()(const Chain& chain) const { return keyOf((*periods)[chain.keyed]); }
     };
 
     FlatIndex<PeriodKey, Chain, KeyOfChain, PeriodKeyHash> index_;
@@ -139,14 +139,13 @@ void ComparePeriodsOfEqualDates(ReconciliationResult& result, const Person& insu
         for (const auto& insuredPeriod : insured.periods) {
             bool twin = false;
             for (const auto& other : beneficiary.periods) {
-                if (SameDates(*other, *insuredPeriod) && SameKey(*other, *insuredPeriod)) {
+                if (SameDates(other, insuredPeriod) && SameKey(other, insuredPeriod)) {
                     twin = true;
                     break;
                 }
             }
             for (const auto& listPeriod : beneficiary.periods) {
-                if (SameDates(*insuredPeriod, *listPeriod))
-                    compare(*insuredPeriod, *listPeriod, twin);
+                if (SameDates(insuredPeriod, listPeriod)) compare(insuredPeriod, listPeriod, twin);
             }
         }
         return;
@@ -157,16 +156,16 @@ void ComparePeriodsOfEqualDates(ReconciliationResult& result, const Person& insu
     PeriodsByKey byDates(listPeriods, DatesOf);
     constexpr std::size_t kNone = PeriodsByKey::kNone;
     for (const auto& insuredPeriod : insured.periods) {
-        const std::size_t first = byDates.First(DatesOf(*insuredPeriod));
+        const std::size_t first = byDates.First(DatesOf(insuredPeriod));
         bool twin = false;
         for (std::size_t i = first; i != kNone; i = byDates.Next(i)) {
-            if (SameKey(*listPeriods[i], *insuredPeriod)) {
+            if (SameKey(listPeriods[i], insuredPeriod)) {
                 twin = true;
                 break;
             }
         }
         for (std::size_t i = first; i != kNone; i = byDates.Next(i))
-            compare(*insuredPeriod, *listPeriods[i], twin);
+            compare(insuredPeriod, listPeriods[i], twin);
     }
 }
 
@@ -179,9 +178,9 @@ void CompareBoundaries(ReconciliationResult& result, const Person& insured,
     if (beneficiary.periodsByCode.size() <= kScanLimit) {
         for (const auto& insuredEntry : insured.periodsByCode) {
             for (const auto& listEntry : beneficiary.periodsByCode) {
-                if (SameKey(*insuredEntry, *listEntry) && !SameDates(*insuredEntry, *listEntry)) {
+                if (SameKey(insuredEntry, listEntry) && !SameDates(insuredEntry, listEntry)) {
                     result.boundaryMismatches.push_back(
-                        MakeBoundaryMismatch(insured, *insuredEntry, *listEntry));
+                        MakeBoundaryMismatch(insured, insuredEntry, listEntry));
                 }
             }
         }
@@ -190,10 +189,10 @@ void CompareBoundaries(ReconciliationResult& result, const Person& insured,
     const PeriodList& listEntries = beneficiary.periodsByCode;
     PeriodsByKey listEntryOf(listEntries, CodeOf);
     for (const auto& insuredEntry : insured.periodsByCode) {
-        const std::size_t found = listEntryOf.First(CodeOf(*insuredEntry));
-        if (found == PeriodsByKey::kNone || SameDates(*insuredEntry, *listEntries[found])) continue;
+        const std::size_t found = listEntryOf.First(CodeOf(insuredEntry));
+        if (found == PeriodsByKey::kNone || SameDates(insuredEntry, listEntries[found])) continue;
         result.boundaryMismatches.push_back(
-            MakeBoundaryMismatch(insured, *insuredEntry, *listEntries[found]));
+            MakeBoundaryMismatch(insured, insuredEntry, listEntries[found]));
     }
 }
 
@@ -204,13 +203,13 @@ void CompareActualPeriods(ReconciliationResult& result, Person& insured, Person&
     BuildPeriodsJoined(beneficiary);
 
     if (beneficiary.joinedPeriods.size() <= kScanLimit) {
-        for (const auto& insuredEntry : insured.joinedPeriods) {
-            for (const auto& listEntry : beneficiary.joinedPeriods) {
-                if (listEntry->matched) continue;
-                if (SameKey(*insuredEntry, *listEntry) && SameDates(*insuredEntry, *listEntry) &&
-                    RatesAgree(insuredEntry->rate, listEntry->rate)) {
-                    listEntry->matched = true;
-                    insuredEntry->matched = true;
+        for (WorkPeriod& insuredEntry : insured.joinedPeriods) {
+            for (WorkPeriod& listEntry : beneficiary.joinedPeriods) {
+                if (listEntry.matched) continue;
+                if (SameKey(insuredEntry, listEntry) && SameDates(insuredEntry, listEntry) &&
+                    RatesAgree(insuredEntry.rate, listEntry.rate)) {
+                    listEntry.matched = true;
+                    insuredEntry.matched = true;
                     break;
                 }
             }
@@ -218,23 +217,23 @@ void CompareActualPeriods(ReconciliationResult& result, Person& insured, Person&
     } else {
         // Per key, the entries in order, each taken once paired.
         PeriodsByKey unpaired(beneficiary.joinedPeriods, DatesCodeAndRateOf);
-        for (const auto& insuredEntry : insured.joinedPeriods) {
-            const std::size_t found = unpaired.Take(DatesCodeAndRateOf(*insuredEntry));
+        for (WorkPeriod& insuredEntry : insured.joinedPeriods) {
+            const std::size_t found = unpaired.Take(DatesCodeAndRateOf(insuredEntry));
             if (found == PeriodsByKey::kNone) continue;
-            beneficiary.joinedPeriods[found]->matched = true;
-            insuredEntry->matched = true;
+            beneficiary.joinedPeriods[found].matched = true;
+            insuredEntry.matched = true;
         }
     }
-    for (const auto& insuredEntry : insured.joinedPeriods) {
-        if (!insuredEntry->matched) {
+    for (const WorkPeriod& insuredEntry : insured.joinedPeriods) {
+        if (!insuredEntry.matched) {
             result.actualPeriodsNotInNamedList.push_back(
-                MakeUnmatchedPeriod(insured, *insuredEntry));
+                MakeUnmatchedPeriod(insured, insuredEntry));
         }
     }
-    for (const auto& listEntry : beneficiary.joinedPeriods) {
-        if (!listEntry->matched) {
+    for (const WorkPeriod& listEntry : beneficiary.joinedPeriods) {
+        if (!listEntry.matched) {
             result.actualPeriodsNotInIndividualData.push_back(
-                MakeUnmatchedPeriod(beneficiary, *listEntry));
+                MakeUnmatchedPeriod(beneficiary, listEntry));
         }
     }
 }

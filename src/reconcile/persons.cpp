@@ -12,7 +12,7 @@ namespace {
 UnmatchedPerson PersonWithPeriods(const Person& person) {
     UnmatchedPerson finding = MakeUnmatchedPerson(person);
     finding.periods.reserve(person.periods.size());
-    for (const auto& period : person.periods) finding.periods.push_back(period.get());
+    for (const WorkPeriod& period : person.periods) finding.periods.push_back(&period);
     return finding;
 }
 

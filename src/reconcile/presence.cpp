@@ -47,8 +47,8 @@ void CheckPositionPresence(ReconciliationResult& result, const Enterprise& enter
     for (const auto& person : enterprise.insuredPersons) {
         std::string shortName;
         bool shortNameMade = false;
-        for (const auto& period : person->periods) {
-            if (period->countedInStaffing) continue;
+        for (const WorkPeriod& period : person->periods) {
+            if (period.countedInStaffing) continue;
             if (!shortNameMade) {
                 shortName = ShortName(*person);
                 shortNameMade = true;
@@ -58,8 +58,8 @@ void CheckPositionPresence(ReconciliationResult& result, const Enterprise& enter
             finding.numberInPack = person->numberInPack;
             finding.insuranceNumber = person->insuranceNumber;
             finding.shortName = shortName;
-            finding.basis = period->basis;
-            finding.positionCode = period->positionCode;
+            finding.basis = period.basis;
+            finding.positionCode = period.positionCode;
             missing.push_back(std::move(finding));
             if (!seen.insert(missing.size() - 1).second) missing.pop_back();
         }

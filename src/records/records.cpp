@@ -107,10 +107,10 @@ int ComparePeriodsByStart(const WorkPeriod& a, const WorkPeriod& b) {
     return 0;
 }
 
-std::unique_ptr<WorkPeriod> CopyPeriod(const WorkPeriod& period) {
-    auto copy = std::make_unique<WorkPeriod>(period);
-    copy->countedInStaffing = false;
-    copy->matched = false;
+WorkPeriod CopyPeriod(const WorkPeriod& period) {
+    WorkPeriod copy = period;
+    copy.countedInStaffing = false;
+    copy.matched = false;
     return copy;
 }
 
@@ -165,17 +165,18 @@ void BuildPeriodsByCode(Person& person) {
     PeriodList& byCode = person.periodsByCode;
     // Keys are unique in the target, so at most one entry matches. A few
     // periods are searched; many are looked up.
+    // Room for every entry first: the index keys on the entries' own texts.
+    byCode.reserve(byCode.size() + person.periods.size());
     std::unordered_map<CodeKey, WorkPeriod*, CodeKeyHash> entryOf;
     const bool indexed = person.periods.size() > kScanLimit;
-    for (const auto& period : person.periods) {
-        const WorkPeriod& p = *period;
+    for (const WorkPeriod& p : person.periods) {
         WorkPeriod* entry = nullptr;
         if (indexed) {
             auto found = entryOf.find(CodeKey{p.basis, p.positionCode});
             if (found != entryOf.end()) entry = found->second;
         } else {
-            for (const auto& e : byCode) {
-                if (e->basis == p.basis && e->positionCode == p.positionCode) entry = e.get();
+            for (WorkPeriod& e : byCode) {
+                if (e.basis == p.basis && e.positionCode == p.positionCode) entry = &e;
             }
         }
         if (entry) {
@@ -184,8 +185,8 @@ void BuildPeriodsByCode(Person& person) {
             continue;
         }
         byCode.push_back(CopyPeriod(p));
-        const WorkPeriod& added = *byCode.back();
-        if (indexed) entryOf.emplace(CodeKey{added.basis, added.positionCode}, byCode.back().get());
+        const WorkPeriod& added = byCode.back();
+        if (indexed) entryOf.emplace(CodeKey{added.basis, added.positionCode}, &byCode.back());
     }
 }
 
@@ -344,12 +345,12 @@ void JoinBySearch(const std::vector<const WorkPeriod*>& periods, PeriodList& joi
     for (const WorkPeriod* period : periods) {
         const WorkPeriod& p = *period;
         bool done = false;
-        for (const auto& e : joined) {
-            if (!SameKind(*e, p)) continue;
-            if (e->start - p.end == 1) {
-                Join(*e, p, true);
-            } else if (p.start - e->end == 1) {
-                Join(*e, p, false);
+        for (WorkPeriod& e : joined) {
+            if (!SameKind(e, p)) continue;
+            if (e.start - p.end == 1) {
+                Join(e, p, true);
+            } else if (p.start - e.end == 1) {
+                Join(e, p, false);
             } else {
                 continue;
             }
@@ -373,13 +374,13 @@ void JoinByIndex(const std::vector<const WorkPeriod*>& periods, PeriodList& join
         const std::optional<std::size_t> after = index.FirstEndingOn(number, p.start - 1);
         if (!before && !after) {
             joined.push_back(CopyPeriod(p));
-            index.Add(joined.size() - 1, number, *joined.back());
+            index.Add(joined.size() - 1, number, joined.back());
             continue;
         }
         // The first of the two; an entry that is both is joined at its start.
         const std::size_t at = before && (!after || *before <= *after) ? *before : *after;
         const bool atStart = before && at == *before;
-        WorkPeriod& e = *joined[at];
+        WorkPeriod& e = joined[at];
         const Date start = e.start;
         const Date end = e.end;
         Join(e, p, atStart);
@@ -405,7 +406,7 @@ void BuildPeriodsJoined(Person& person) {
     PeriodList& target = person.joinedPeriods;
     // Most persons have one period: nothing joins it, nothing combines with it.
     if (person.periods.size() == 1 && target.empty()) {
-        target.push_back(CopyPeriod(*person.periods.front()));
+        target.push_back(CopyPeriod(person.periods.front()));
         return;
     }
     // Stable, so periods starting on one day keep their reading order, which
@@ -414,7 +415,7 @@ void BuildPeriodsJoined(Person& person) {
     // order, also when it makes its findings again for the protocol.
     std::vector<const WorkPeriod*> byStart;
     byStart.reserve(person.periods.size());
-    for (const auto& period : person.periods) byStart.push_back(period.get());
+    for (const WorkPeriod& period : person.periods) byStart.push_back(&period);
     const auto earlier = [](const WorkPeriod* a, const WorkPeriod* b) {
         return ComparePeriodsByStart(*a, *b) < 0;
     };
@@ -424,7 +425,8 @@ void BuildPeriodsJoined(Person& person) {
         std::stable_sort(byStart.begin(), byStart.end(), earlier);
     }
 
-    // Phase 1: periods that touch end to start are joined.
+    // Phase 1: periods that touch end to start are joined. There are never
+    // more entries than periods, and the join index keys on the entries' texts.
     PeriodList joined;
     joined.reserve(byStart.size());
     if (byStart.size() <= kScanLimit) {
@@ -434,20 +436,21 @@ void BuildPeriodsJoined(Person& person) {
     }
 
     // Phase 2: entries of identical dates are combined by adding their rates.
+    // Room for all first: the index keys on the entries' texts.
     target.reserve(target.size() + joined.size());
     const bool indexed = joined.size() > kScanLimit;
     std::unordered_map<DatesKey, WorkPeriod*, DatesKeyHash> entryOf;
-    for (auto& entry : joined) {
-        const WorkPeriod& p = *entry;
+    for (WorkPeriod& entry : joined) {
+        const WorkPeriod& p = entry;
         const DatesKey key{CodeKey{p.basis, p.positionCode}, p.start, p.end};
         WorkPeriod* same = nullptr;
         if (indexed) {
             if (auto found = entryOf.find(key); found != entryOf.end()) same = found->second;
         } else {
-            for (const auto& e : target) {
-                if (e->basis == p.basis && e->positionCode == p.positionCode &&
-                    e->start == p.start && e->end == p.end) {
-                    same = e.get();
+            for (WorkPeriod& e : target) {
+                if (e.basis == p.basis && e.positionCode == p.positionCode && e.start == p.start &&
+                    e.end == p.end) {
+                    same = &e;
                     break;
                 }
             }
@@ -459,11 +462,10 @@ void BuildPeriodsJoined(Person& person) {
         }
         // The joined entries are copies already, with their marks cleared.
         target.push_back(std::move(entry));
-        const WorkPeriod& added = *target.back();
+        WorkPeriod& added = target.back();
         if (indexed) {
             entryOf.emplace(
-                DatesKey{CodeKey{added.basis, added.positionCode}, added.start, added.end},
-                target.back().get());
+                DatesKey{CodeKey{added.basis, added.positionCode}, added.start, added.end}, &added);
         }
     }
 }

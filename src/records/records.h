@@ -44,7 +44,9 @@ struct WorkPeriod {
     bool matched = false;            // paired in the comparison of actual periods
 };
 
-using PeriodList = std::vector<std::unique_ptr<WorkPeriod>>;
+// Periods are values in one array per list: a pointer into a list is taken
+// only once the list is filled.
+using PeriodList = std::vector<WorkPeriod>;
 
 // One staffing position of the List ("Позиция"), summed per (basis, code).
 struct StaffingPosition {
@@ -177,7 +179,7 @@ double StaffingDays(int year, const std::string& code, Date start, Date end, dou
 int ComparePeriodsByStart(const WorkPeriod& a, const WorkPeriod& b);
 
 // A copy with both marks cleared.
-std::unique_ptr<WorkPeriod> CopyPeriod(const WorkPeriod& period);
+WorkPeriod CopyPeriod(const WorkPeriod& period);
 
 // First position with this basis and the code upper-cased; nullptr when none.
 StaffingPosition* FindPosition(const std::string& basis, const std::string& positionCode,

@@ -37,10 +37,10 @@ std::string Describe(const EnterpriseList& enterprises) {
         text += p.surname + "|" + p.firstName + "|" + p.patronymic + "|" + p.insuranceNumber + "|" +
                 p.packLabel + "|" + std::to_string(p.numberInPack) + "\n";
         for (const auto& w : p.periods) {
-            text += "  " + std::to_string(w->start) + "|" + std::to_string(w->end) + "|" +
-                    w->basis + "|" + w->positionCode + "|" + std::to_string(w->rate) + "|" +
-                    std::to_string(w->weightedDays) + "|" + std::to_string(w->workedMonths) + "|" +
-                    std::to_string(w->workedDays) + "\n";
+            text += "  " + std::to_string(w.start) + "|" + std::to_string(w.end) + "|" + w.basis +
+                    "|" + w.positionCode + "|" + std::to_string(w.rate) + "|" +
+                    std::to_string(w.weightedDays) + "|" + std::to_string(w.workedMonths) + "|" +
+                    std::to_string(w.workedDays) + "\n";
         }
     };
     for (const auto& e : enterprises) {

@@ -46,8 +46,8 @@ TEST(HostileWorkedTime, JoiningPeriodsSaturatesInsteadOfOverflowing) {
     ASSERT_EQ(person.periods.size(), 2u);
     BuildPeriodsJoined(person);
     ASSERT_EQ(person.joinedPeriods.size(), 1u);
-    EXPECT_EQ(person.joinedPeriods[0]->workedMonths, INT_MAX);
-    EXPECT_EQ(person.joinedPeriods[0]->workedDays, INT_MIN);
+    EXPECT_EQ(person.joinedPeriods[0].workedMonths, INT_MAX);
+    EXPECT_EQ(person.joinedPeriods[0].workedDays, INT_MIN);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ void ExpectPeriods(const Person& person, const std::vector<Expected>& expected) 
     ASSERT_EQ(person.periods.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("period " + std::to_string(i));
-        const WorkPeriod& p = *person.periods[i];
+        const WorkPeriod& p = person.periods[i];
         EXPECT_EQ(p.basis, expected[i].basis);
         EXPECT_EQ(p.positionCode, expected[i].positionCode);
         EXPECT_DOUBLE_EQ(p.rate, expected[i].rate);
@@ -216,8 +216,8 @@ TEST(IsPeriods, MainPeriodFields) {
                                                      Tag("ВсеМесяцы", "") + Tag("ВсеДни", "12"))),
                       {Out("27-2", "p2")}, "05.03.2010", "14.03.2010")));
     ASSERT_EQ(r.person.periods.size(), 2u);
-    const WorkPeriod& split = *r.person.periods[0];
-    const WorkPeriod& main = *r.person.periods[1];
+    const WorkPeriod& split = r.person.periods[0];
+    const WorkPeriod& main = r.person.periods[1];
     EXPECT_EQ(split.start, MakeDate(2010, 3, 5));
     EXPECT_EQ(split.end, MakeDate(2010, 3, 14));
     EXPECT_EQ(split.workedMonths, 0);

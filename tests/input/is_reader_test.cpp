@@ -136,7 +136,7 @@ TEST(IsPersons, PersonFields) {
     EXPECT_EQ(p.packLabel, "15");
     EXPECT_EQ(p.numberInPack, 42);
     ASSERT_EQ(p.periods.size(), 1u);
-    EXPECT_EQ(p.periods[0]->basis, "27-1");
+    EXPECT_EQ(p.periods[0].basis, "27-1");
 }
 
 TEST(IsPersons, TwelfthCharacterIsACodePoint) {

@@ -98,7 +98,7 @@ protected:
             ADD_FAILURE() << "expected one beneficiary with one period";
             return none;
         }
-        return *enterprise.beneficiaries[0]->periods[0];
+        return enterprise.beneficiaries[0]->periods[0];
     }
 
     TempDir dir_;
@@ -125,7 +125,7 @@ TEST_F(NamedListTest, WorkerInTwoSubdivisionsIsOneBeneficiary) {
     EXPECT_EQ(ivanov.packLabel, "");
     EXPECT_EQ(ivanov.numberInPack, 0);
     ASSERT_EQ(ivanov.periods.size(), 2u);
-    EXPECT_EQ(ivanov.periods[1]->start, MakeDate(2010, 3, 1));
+    EXPECT_EQ(ivanov.periods[1].start, MakeDate(2010, 3, 1));
 
     // Absent names stay empty; a worker without periods is still listed.
     const Person& other = *enterprise.beneficiaries[1];
@@ -260,11 +260,11 @@ TEST_F(NamedListTest, RepeatedPeriodsAddTheirRates) {
     ASSERT_EQ(enterprise.beneficiaries.size(), 1u);
     const auto& periods = enterprise.beneficiaries[0]->periods;
     ASSERT_EQ(periods.size(), 2u);
-    EXPECT_EQ(periods[0]->rate, 1.25);          // no upper bound here
-    EXPECT_EQ(periods[0]->weightedDays, 15.5);  // still the first share's days
-    EXPECT_EQ(periods[0]->workedMonths, 1);
-    EXPECT_EQ(periods[1]->positionCode, "Б1");
-    EXPECT_EQ(periods[1]->rate, 0.5);
+    EXPECT_EQ(periods[0].rate, 1.25);          // no upper bound here
+    EXPECT_EQ(periods[0].weightedDays, 15.5);  // still the first share's days
+    EXPECT_EQ(periods[0].workedMonths, 1);
+    EXPECT_EQ(periods[1].positionCode, "Б1");
+    EXPECT_EQ(periods[1].rate, 0.5);
 }
 
 TEST_F(NamedListTest, UnreadablePeriodIsReportedAndLeftOut) {
@@ -400,11 +400,11 @@ TEST_F(NamedListTest, ANumberListedAgainJoinsThePeriodsOfAllItsWorkersBefore) {
     ASSERT_EQ(enterprise.beneficiaries.size(), 2u);
     const auto& periods = enterprise.beneficiaries[0]->periods;
     ASSERT_EQ(periods.size(), 3u);
-    EXPECT_EQ(periods[0]->rate, 1.0);
-    EXPECT_EQ(periods[1]->rate, 0.75);
-    EXPECT_EQ(periods[2]->positionCode, "Y");
+    EXPECT_EQ(periods[0].rate, 1.0);
+    EXPECT_EQ(periods[1].rate, 0.75);
+    EXPECT_EQ(periods[2].positionCode, "Y");
     ASSERT_EQ(enterprise.beneficiaries[1]->periods.size(), 1u);
-    EXPECT_EQ(enterprise.beneficiaries[1]->periods[0]->rate, 0.5);
+    EXPECT_EQ(enterprise.beneficiaries[1]->periods[0].rate, 0.5);
 }
 
 // Enough periods that the lookup of periods by key grows while one worker is
@@ -431,8 +431,8 @@ TEST_F(NamedListTest, ManyPeriodsOfOneNumberEachJoinTheirFirst) {
     const auto& periods = enterprise.beneficiaries[0]->periods;
     ASSERT_EQ(periods.size(), keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        EXPECT_EQ(periods[i]->positionCode, keys[i].substr(10)) << keys[i];
-        EXPECT_EQ(periods[i]->rate, 1.0) << keys[i];
+        EXPECT_EQ(periods[i].positionCode, keys[i].substr(10)) << keys[i];
+        EXPECT_EQ(periods[i].rate, 1.0) << keys[i];
     }
 }
 

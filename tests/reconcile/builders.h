@@ -26,16 +26,16 @@ struct PeriodSpec {
     std::int32_t workedDays = 0;
 };
 
-inline std::unique_ptr<WorkPeriod> MakePeriod(const PeriodSpec& fields) {
-    auto period = std::make_unique<WorkPeriod>();
-    period->start = fields.start;
-    period->end = fields.end;
-    period->basis = fields.basis;
-    period->positionCode = fields.positionCode;
-    period->rate = fields.rate;
-    period->weightedDays = fields.weightedDays;
-    period->workedMonths = fields.workedMonths;
-    period->workedDays = fields.workedDays;
+inline WorkPeriod MakePeriod(const PeriodSpec& fields) {
+    WorkPeriod period;
+    period.start = fields.start;
+    period.end = fields.end;
+    period.basis = fields.basis;
+    period.positionCode = fields.positionCode;
+    period.rate = fields.rate;
+    period.weightedDays = fields.weightedDays;
+    period.workedMonths = fields.workedMonths;
+    period.workedDays = fields.workedDays;
     return period;
 }
 

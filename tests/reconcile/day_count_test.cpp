@@ -84,10 +84,10 @@ TEST(DayCount, MarksOnlyPeriodsOfAPositionsBasisAndCode) {
                                                            }});
     ReconciliationResult result;
     CheckDayCounts(result, enterprise);
-    EXPECT_TRUE(person.periods[0]->countedInStaffing);
-    EXPECT_FALSE(person.periods[1]->countedInStaffing);
-    EXPECT_FALSE(person.periods[2]->countedInStaffing);
-    EXPECT_FALSE(person.periods[3]->countedInStaffing);  // codes compare exactly
+    EXPECT_TRUE(person.periods[0].countedInStaffing);
+    EXPECT_FALSE(person.periods[1].countedInStaffing);
+    EXPECT_FALSE(person.periods[2].countedInStaffing);
+    EXPECT_FALSE(person.periods[3].countedInStaffing);  // codes compare exactly
 }
 
 TEST(DayCount, NoPositionsNoMarks) {
@@ -97,7 +97,7 @@ TEST(DayCount, NoPositionsNoMarks) {
     ReconciliationResult result;
     CheckDayCounts(result, enterprise);
     EXPECT_TRUE(result.dayCountErrors.empty());
-    EXPECT_FALSE(person.periods[0]->countedInStaffing);
+    EXPECT_FALSE(person.periods[0].countedInStaffing);
 }
 
 TEST(DayCount, RecordsFollowStaffingOrderNotPeriodOrder) {
@@ -134,7 +134,7 @@ TEST(DayCount, CorrectiveModeMarksButDoesNotReport) {
     result.correctivePensionMode = true;
     Reconcile(result, enterprise, 2010);
     EXPECT_TRUE(result.dayCountErrors.empty());
-    EXPECT_TRUE(enterprise.insuredPersons[0]->periods[0]->countedInStaffing);
+    EXPECT_TRUE(enterprise.insuredPersons[0]->periods[0].countedInStaffing);
     EXPECT_TRUE(result.missingPositions.empty());  // the marked period counts as present
 }
 

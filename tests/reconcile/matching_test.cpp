@@ -96,8 +96,8 @@ TEST(PersonMatching, UnmatchedPersonsOnBothSides) {
     EXPECT_EQ(first.packLabel, "PACK");
     EXPECT_EQ(first.numberInPack, 3);
     ASSERT_EQ(first.periods.size(), 2u);
-    EXPECT_EQ(first.periods[0], onlyIs.periods[0].get());  // the person's own periods
-    EXPECT_EQ(first.periods[1], onlyIs.periods[1].get());
+    EXPECT_EQ(first.periods[0], &onlyIs.periods[0]);  // the person's own periods
+    EXPECT_EQ(first.periods[1], &onlyIs.periods[1]);
     EXPECT_EQ(result.personsNotInNamedList[1].insuranceNumber, "004");
     EXPECT_TRUE(result.personsNotInNamedList[1].periods.empty());
 
@@ -105,7 +105,7 @@ TEST(PersonMatching, UnmatchedPersonsOnBothSides) {
     EXPECT_EQ(result.personsNotInIndividualData[0].insuranceNumber, "003");
     EXPECT_EQ(result.personsNotInIndividualData[0].packLabel, "");
     ASSERT_EQ(result.personsNotInIndividualData[0].periods.size(), 1u);
-    EXPECT_EQ(result.personsNotInIndividualData[0].periods[0], onlyList.periods[0].get());
+    EXPECT_EQ(result.personsNotInIndividualData[0].periods[0], &onlyList.periods[0]);
     EXPECT_FALSE(onlyList.inIndividualData);
 }
 

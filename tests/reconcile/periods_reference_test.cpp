@@ -26,44 +26,44 @@ void ReferenceComparePeriods(ReconciliationResult& result, Person& insured, Pers
     for (const auto& i : insured.periods) {
         bool twin = false;
         for (const auto& other : beneficiary.periods) {
-            if (sameDates(*other, *i) && sameKey(*other, *i)) twin = true;
+            if (sameDates(other, i) && sameKey(other, i)) twin = true;
         }
         for (const auto& l : beneficiary.periods) {
-            if (!sameDates(*i, *l)) continue;
-            if (sameKey(*i, *l)) {
-                CheckRateShare(result, insured, *i, *l);
-                CheckWorkedTime(result, insured, *i, *l, year);
+            if (!sameDates(i, l)) continue;
+            if (sameKey(i, l)) {
+                CheckRateShare(result, insured, i, l);
+                CheckWorkedTime(result, insured, i, l, year);
             } else if (!twin) {
-                result.basisCodeMismatches.push_back(MakeBasisCodeMismatch(insured, *i, *l));
+                result.basisCodeMismatches.push_back(MakeBasisCodeMismatch(insured, i, l));
             }
         }
     }
     for (const auto& i : insured.periodsByCode) {
         for (const auto& l : beneficiary.periodsByCode) {
-            if (sameKey(*i, *l) && !sameDates(*i, *l)) {
-                result.boundaryMismatches.push_back(MakeBoundaryMismatch(insured, *i, *l));
+            if (sameKey(i, l) && !sameDates(i, l)) {
+                result.boundaryMismatches.push_back(MakeBoundaryMismatch(insured, i, l));
             }
         }
     }
     BuildPeriodsJoined(insured);
     BuildPeriodsJoined(beneficiary);
-    for (const auto& i : insured.joinedPeriods) {
-        for (const auto& l : beneficiary.joinedPeriods) {
-            if (l->matched) continue;
-            if (sameKey(*i, *l) && sameDates(*i, *l) && RatesAgree(i->rate, l->rate)) {
-                l->matched = true;
-                i->matched = true;
+    for (auto& i : insured.joinedPeriods) {
+        for (auto& l : beneficiary.joinedPeriods) {
+            if (l.matched) continue;
+            if (sameKey(i, l) && sameDates(i, l) && RatesAgree(i.rate, l.rate)) {
+                l.matched = true;
+                i.matched = true;
                 break;
             }
         }
     }
     for (const auto& i : insured.joinedPeriods) {
-        if (!i->matched)
-            result.actualPeriodsNotInNamedList.push_back(MakeUnmatchedPeriod(insured, *i));
+        if (!i.matched)
+            result.actualPeriodsNotInNamedList.push_back(MakeUnmatchedPeriod(insured, i));
     }
     for (const auto& l : beneficiary.joinedPeriods) {
-        if (!l->matched) {
-            result.actualPeriodsNotInIndividualData.push_back(MakeUnmatchedPeriod(beneficiary, *l));
+        if (!l.matched) {
+            result.actualPeriodsNotInIndividualData.push_back(MakeUnmatchedPeriod(beneficiary, l));
         }
     }
 }
@@ -107,14 +107,14 @@ void AddRandomPeriods(std::mt19937& random, Person& person, int count) {
     const double rates[] = {0, 0.5, 1, 1.5};
     const int worked[] = {0, 0, 1, 3};
     for (int i = 0; i < count; ++i) {
-        auto p = std::make_unique<WorkPeriod>();
-        p->start = 40000 + static_cast<int>(random() % 8);
-        p->end = p->start + static_cast<int>(random() % 4) - (random() % 8 == 0 ? 2 : 0);
-        p->basis = bases[random() % 3];
-        p->positionCode = codes[random() % 3];
-        p->rate = rates[random() % 4];
-        p->workedMonths = worked[random() % 4];
-        p->workedDays = worked[random() % 4];
+        WorkPeriod p;
+        p.start = 40000 + static_cast<int>(random() % 8);
+        p.end = p.start + static_cast<int>(random() % 4) - (random() % 8 == 0 ? 2 : 0);
+        p.basis = bases[random() % 3];
+        p.positionCode = codes[random() % 3];
+        p.rate = rates[random() % 4];
+        p.workedMonths = worked[random() % 4];
+        p.workedDays = worked[random() % 4];
         person.periods.push_back(std::move(p));
     }
     BuildPeriodsByCode(person);
@@ -131,8 +131,8 @@ TEST(PeriodComparisonAgainstTheRule, FindsWhatAFrontToBackSearchFindsInItsOrder)
         AddRandomPeriods(random, insured, 1 + static_cast<int>(random() % many));
         AddRandomPeriods(random, beneficiary, 1 + static_cast<int>(random() % many));
         Person insuredCopy, beneficiaryCopy;
-        for (const auto& p : insured.periods) insuredCopy.periods.push_back(CopyPeriod(*p));
-        for (const auto& p : beneficiary.periods) beneficiaryCopy.periods.push_back(CopyPeriod(*p));
+        for (const auto& p : insured.periods) insuredCopy.periods.push_back(CopyPeriod(p));
+        for (const auto& p : beneficiary.periods) beneficiaryCopy.periods.push_back(CopyPeriod(p));
         BuildPeriodsByCode(insuredCopy);
         BuildPeriodsByCode(beneficiaryCopy);
 

@@ -56,8 +56,8 @@ TEST(PeriodComparison, SamePeriodsGiveNothing) {
                                              Period(Day(1, 4), Day(31, 12), "Y")};
     Pair pair(periods, periods);
     EXPECT_TRUE(NoComparisonFindings(pair.result));
-    for (const auto& entry : pair.IsPerson().joinedPeriods) EXPECT_TRUE(entry->matched);
-    for (const auto& entry : pair.Beneficiary().joinedPeriods) EXPECT_TRUE(entry->matched);
+    for (const auto& entry : pair.IsPerson().joinedPeriods) EXPECT_TRUE(entry.matched);
+    for (const auto& entry : pair.Beneficiary().joinedPeriods) EXPECT_TRUE(entry.matched);
 }
 
 TEST(PeriodComparison, OtherCodeOnTheSameDates) {
@@ -133,7 +133,7 @@ TEST(PeriodComparison, GapInsideOneSide) {
     // order they were read in.
     EXPECT_EQ(pair.result.actualPeriodsNotInNamedList[0].start, "01.01.2010");
     EXPECT_EQ(pair.result.actualPeriodsNotInNamedList[1].start, "01.05.2010");
-    EXPECT_EQ(pair.IsPerson().periods[0]->start, Day(1, 5));
+    EXPECT_EQ(pair.IsPerson().periods[0].start, Day(1, 5));
     ASSERT_EQ(pair.result.actualPeriodsNotInIndividualData.size(), 1u);
     EXPECT_EQ(pair.result.actualPeriodsNotInIndividualData[0].end, "31.12.2010");
 }

@@ -52,7 +52,7 @@ TEST(RateShare, TwoPlacesAndTheAboveOneWarning) {
         const auto insuredPeriod = MakePeriod({.basis = c.basis, .rate = c.isRate});
         const auto listPeriod = MakePeriod({.basis = c.basis, .rate = c.listRate});
         ReconciliationResult result;
-        CheckRateShare(result, person, *insuredPeriod, *listPeriod);
+        CheckRateShare(result, person, insuredPeriod, listPeriod);
         EXPECT_EQ(result.rateMismatches.size(), c.mismatches);
         EXPECT_EQ(result.rateAboveOneWarnings.size(), c.warnings);
     }
@@ -63,7 +63,7 @@ TEST(RateShare, RecordShowsBothRates) {
     const auto insuredPeriod = MakePeriod({.basis = "28-ГД", .rate = 0.5});
     const auto listPeriod = MakePeriod({.basis = "28-ГД", .rate = 0.25});
     ReconciliationResult result;
-    CheckRateShare(result, person, *insuredPeriod, *listPeriod);
+    CheckRateShare(result, person, insuredPeriod, listPeriod);
     ASSERT_EQ(result.rateMismatches.size(), 1u);
     EXPECT_EQ(result.rateMismatches[0].individualRate, "0.5");
     EXPECT_EQ(result.rateMismatches[0].listRate, "0.25");
@@ -103,7 +103,7 @@ TEST(WorkedTime, MissingBlockIsAnErrorAfter2009) {
                                             .workedMonths = c.listMes,
                                             .workedDays = c.listDay});
         ReconciliationResult result;
-        CheckWorkedTime(result, person, *insuredPeriod, *listPeriod, c.year);
+        CheckWorkedTime(result, person, insuredPeriod, listPeriod, c.year);
 
         EXPECT_EQ(result.workedTimeMismatches.size(), c.target == Mismatch ? 1u : 0u);
         const bool inIs = c.target == MissingInIs, inList = c.target == MissingInList;
@@ -132,7 +132,7 @@ TEST(WorkedTime, MonthsAndDaysCompareSeparately) {
     const auto insuredPeriod = MakePeriod({.basis = "27-1", .workedMonths = 1, .workedDays = 0});
     const auto listPeriod = MakePeriod({.basis = "27-1", .workedMonths = 0, .workedDays = 30});
     ReconciliationResult result;
-    CheckWorkedTime(result, person, *insuredPeriod, *listPeriod, 2010);
+    CheckWorkedTime(result, person, insuredPeriod, listPeriod, 2010);
     ASSERT_EQ(result.workedTimeMismatches.size(), 1u);
     EXPECT_EQ(result.workedTimeMismatches[0].individualWorked, "1 мес., 0 дн.");
     EXPECT_EQ(result.workedTimeMismatches[0].listWorked, "0 мес., 30 дн.");

@@ -111,7 +111,7 @@ TEST(ResultRecords, PeriodPairRecordsKeepTheIsSideFirst) {
                                         .rate = 1.25,
                                         .workedDays = 5});
 
-    const BasisCodeMismatch codes = MakeBasisCodeMismatch(person, *insuredPeriod, *listPeriod);
+    const BasisCodeMismatch codes = MakeBasisCodeMismatch(person, insuredPeriod, listPeriod);
     EXPECT_EQ(codes.shortName, "ИВАНОВ И.И.");
     EXPECT_EQ(codes.individualBasis, "27-1");
     EXPECT_EQ(codes.individualPositionCode, "1010100A");
@@ -120,13 +120,13 @@ TEST(ResultRecords, PeriodPairRecordsKeepTheIsSideFirst) {
     EXPECT_EQ(codes.start, Day(1, 3, 2009));
     EXPECT_EQ(codes.end, Day(31, 12, 2009));
 
-    const RateFinding rates = MakeRateFinding(person, *insuredPeriod, *listPeriod);
+    const RateFinding rates = MakeRateFinding(person, insuredPeriod, listPeriod);
     EXPECT_EQ(rates.individualRate, "0.5");
     EXPECT_EQ(rates.listRate, "1.25");
     EXPECT_EQ(rates.insuranceNumber, person.insuranceNumber);
     EXPECT_EQ(rates.numberInPack, 7);
 
-    const BoundaryMismatch bounds = MakeBoundaryMismatch(person, *insuredPeriod, *listPeriod);
+    const BoundaryMismatch bounds = MakeBoundaryMismatch(person, insuredPeriod, listPeriod);
     EXPECT_EQ(bounds.individualStart, "01.03.2009");
     EXPECT_EQ(bounds.individualEnd, "31.12.2009");
     EXPECT_EQ(bounds.listStart, "02.04.2009");
@@ -134,7 +134,7 @@ TEST(ResultRecords, PeriodPairRecordsKeepTheIsSideFirst) {
     EXPECT_EQ(bounds.basis, "27-1");
     EXPECT_EQ(bounds.positionCode, "1010100A");
 
-    const WorkedTimeMismatch worked = MakeWorkedTimeMismatch(person, *insuredPeriod, *listPeriod);
+    const WorkedTimeMismatch worked = MakeWorkedTimeMismatch(person, insuredPeriod, listPeriod);
     EXPECT_EQ(worked.individualWorked, "3 мес., 12 дн.");
     EXPECT_EQ(worked.listWorked, "0 мес., 5 дн.");
     EXPECT_EQ(worked.basis, "27-1");
@@ -151,13 +151,13 @@ TEST(ResultRecords, SingleSideRecordsFormatThePeriod) {
                                     .workedMonths = 0,
                                     .workedDays = 15});
 
-    const WorkedTimeMissing missing = MakeWorkedTimeMissing(person, *period);
+    const WorkedTimeMissing missing = MakeWorkedTimeMissing(person, period);
     EXPECT_EQ(missing.period, "01.01.2009-31.03.2009");
     EXPECT_EQ(missing.worked, "0 мес., 15 дн.");
     EXPECT_EQ(missing.basis, "28-ГД");
     EXPECT_EQ(missing.insuranceNumber, person.insuranceNumber);
 
-    const UnmatchedPeriod unmatched = MakeUnmatchedPeriod(person, *period);
+    const UnmatchedPeriod unmatched = MakeUnmatchedPeriod(person, period);
     EXPECT_EQ(unmatched.start, "01.01.2009");
     EXPECT_EQ(unmatched.end, "31.03.2009");
     EXPECT_EQ(unmatched.rate, 1.0);

@@ -31,13 +31,13 @@ bool SameKind(const WorkPeriod& e, const WorkPeriod& p) {
 PeriodList ReferenceByCode(const PeriodList& periods) {
     PeriodList byCode;
     for (const auto& period : periods) {
-        const WorkPeriod& p = *period;
+        const WorkPeriod& p = period;
         bool matched = false;
-        for (const auto& e : byCode) {
-            if (e->basis != p.basis || e->positionCode != p.positionCode) continue;
+        for (auto& e : byCode) {
+            if (e.basis != p.basis || e.positionCode != p.positionCode) continue;
             matched = true;
-            if (e->start > p.start) e->start = p.start;
-            if (e->end < p.end) e->end = p.end;
+            if (e.start > p.start) e.start = p.start;
+            if (e.end < p.end) e.end = p.end;
         }
         if (!matched) byCode.push_back(CopyPeriod(p));
     }
@@ -48,20 +48,20 @@ PeriodList ReferenceByCode(const PeriodList& periods) {
 PeriodList ReferenceJoined(const PeriodList& periods) {
     PeriodList joined;
     for (const auto& period : periods) {
-        const WorkPeriod& p = *period;
+        const WorkPeriod& p = period;
         bool done = false;
-        for (const auto& e : joined) {
-            if (!SameKind(*e, p)) continue;
-            if (e->start - p.end == 1) {
-                e->start = p.start;
-            } else if (p.start - e->end == 1) {
-                e->end = p.end;
+        for (auto& e : joined) {
+            if (!SameKind(e, p)) continue;
+            if (e.start - p.end == 1) {
+                e.start = p.start;
+            } else if (p.start - e.end == 1) {
+                e.end = p.end;
             } else {
                 continue;
             }
-            if (e->rate > 1.0) e->rate = 1.0;
-            e->workedMonths = SaturatedSum(e->workedMonths, p.workedMonths);
-            e->workedDays = SaturatedSum(e->workedDays, p.workedDays);
+            if (e.rate > 1.0) e.rate = 1.0;
+            e.workedMonths = SaturatedSum(e.workedMonths, p.workedMonths);
+            e.workedDays = SaturatedSum(e.workedDays, p.workedDays);
             done = true;
             break;
         }
@@ -69,13 +69,13 @@ PeriodList ReferenceJoined(const PeriodList& periods) {
     }
     PeriodList target;
     for (const auto& entry : joined) {
-        const WorkPeriod& p = *entry;
+        const WorkPeriod& p = entry;
         bool done = false;
-        for (const auto& e : target) {
-            if (e->basis == p.basis && e->positionCode == p.positionCode && e->start == p.start &&
-                e->end == p.end) {
-                e->rate += p.rate;
-                if (e->rate > 1.0) e->rate = 1.0;
+        for (auto& e : target) {
+            if (e.basis == p.basis && e.positionCode == p.positionCode && e.start == p.start &&
+                e.end == p.end) {
+                e.rate += p.rate;
+                if (e.rate > 1.0) e.rate = 1.0;
                 done = true;
                 break;
             }
@@ -88,10 +88,10 @@ PeriodList ReferenceJoined(const PeriodList& periods) {
 std::string Describe(const PeriodList& list) {
     std::string text;
     for (const auto& p : list) {
-        text += p->basis + "|" + p->positionCode + "|" + std::to_string(p->start) + "|" +
-                std::to_string(p->end) + "|" + std::to_string(p->rate) + "|" +
-                std::to_string(p->workedMonths) + "|" + std::to_string(p->workedDays) + "|" +
-                std::to_string(p->weightedDays) + "\n";
+        text += p.basis + "|" + p.positionCode + "|" + std::to_string(p.start) + "|" +
+                std::to_string(p.end) + "|" + std::to_string(p.rate) + "|" +
+                std::to_string(p.workedMonths) + "|" + std::to_string(p.workedDays) + "|" +
+                std::to_string(p.weightedDays) + "\n";
     }
     return text;
 }
@@ -106,17 +106,17 @@ Person RandomPerson(std::mt19937& random, int count) {
     const int worked[] = {0, 0, 1, -1, 2};
     Person person;
     for (int i = 0; i < count; ++i) {
-        auto p = std::make_unique<WorkPeriod>();
+        WorkPeriod p;
         const int start = static_cast<int>(random() % 15);
         const int length = static_cast<int>(random() % 6) - (random() % 3 == 0 ? 4 : 0);
-        p->start = 40000 + start;
-        p->end = p->start + length;
-        p->basis = bases[random() % 3];
-        p->positionCode = codes[random() % 2];
-        p->rate = rates[random() % 6];
-        p->workedMonths = worked[random() % 5];
-        p->workedDays = worked[random() % 5];
-        p->weightedDays = i;  // tells which period an entry was copied from
+        p.start = 40000 + start;
+        p.end = p.start + length;
+        p.basis = bases[random() % 3];
+        p.positionCode = codes[random() % 2];
+        p.rate = rates[random() % 6];
+        p.workedMonths = worked[random() % 5];
+        p.workedDays = worked[random() % 5];
+        p.weightedDays = i;  // tells which period an entry was copied from
         person.periods.push_back(std::move(p));
     }
     return person;
@@ -133,9 +133,9 @@ TEST(PeriodsAgainstTheRule, ByCodeAndJoinedAsAFrontToBackSearchGivesThem) {
 
         BuildPeriodsJoined(person);
         PeriodList byStart;
-        for (const auto& period : person.periods) byStart.push_back(CopyPeriod(*period));
+        for (const auto& period : person.periods) byStart.push_back(CopyPeriod(period));
         std::stable_sort(byStart.begin(), byStart.end(), [](const auto& a, const auto& b) {
-            return ComparePeriodsByStart(*a, *b) < 0;
+            return ComparePeriodsByStart(a, b) < 0;
         });
         const PeriodList joined = ReferenceJoined(byStart);
         ASSERT_EQ(Describe(person.joinedPeriods), Describe(joined)) << "round " << round;

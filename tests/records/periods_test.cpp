@@ -29,15 +29,15 @@ struct P {
 Person PersonWith(const std::vector<P>& periods) {
     Person person;
     for (const P& p : periods) {
-        auto w = std::make_unique<WorkPeriod>();
-        w->start = D(p.start);
-        w->end = D(p.end);
-        w->rate = p.rate;
-        w->basis = p.basis;
-        w->positionCode = p.positionCode;
-        w->workedMonths = p.workedMonths;
-        w->workedDays = p.workedDays;
-        w->weightedDays = (w->end - w->start + 1) * p.rate;
+        WorkPeriod w;
+        w.start = D(p.start);
+        w.end = D(p.end);
+        w.rate = p.rate;
+        w.basis = p.basis;
+        w.positionCode = p.positionCode;
+        w.workedMonths = p.workedMonths;
+        w.workedDays = p.workedDays;
+        w.weightedDays = (w.end - w.start + 1) * p.rate;
         person.periods.push_back(std::move(w));
     }
     return person;
@@ -47,8 +47,8 @@ Person PersonWith(const std::vector<P>& periods) {
 std::vector<std::string> Spans(const PeriodList& list) {
     std::vector<std::string> out;
     for (const auto& p : list) {
-        out.push_back(FormatDate(p->start) + "-" + FormatDate(p->end) + " " +
-                      std::to_string(p->rate).substr(0, 4));
+        out.push_back(FormatDate(p.start) + "-" + FormatDate(p.end) + " " +
+                      std::to_string(p.rate).substr(0, 4));
     }
     return out;
 }
@@ -80,17 +80,16 @@ TEST(CopyPeriod, CopiesEverythingButClearsTheMarks) {
     p.workedMonths = 3;
     p.workedDays = 4;
     const auto c = CopyPeriod(p);
-    ASSERT_NE(c.get(), &p);
-    EXPECT_EQ(c->start, 10);
-    EXPECT_EQ(c->end, 20);
-    EXPECT_EQ(c->basis, "27-1");
-    EXPECT_EQ(c->positionCode, "X");
-    EXPECT_EQ(c->rate, 0.5);
-    EXPECT_EQ(c->weightedDays, 5.5);
-    EXPECT_EQ(c->workedMonths, 3);
-    EXPECT_EQ(c->workedDays, 4);
-    EXPECT_FALSE(c->countedInStaffing);
-    EXPECT_FALSE(c->matched);
+    EXPECT_EQ(c.start, 10);
+    EXPECT_EQ(c.end, 20);
+    EXPECT_EQ(c.basis, "27-1");
+    EXPECT_EQ(c.positionCode, "X");
+    EXPECT_EQ(c.rate, 0.5);
+    EXPECT_EQ(c.weightedDays, 5.5);
+    EXPECT_EQ(c.workedMonths, 3);
+    EXPECT_EQ(c.workedDays, 4);
+    EXPECT_FALSE(c.countedInStaffing);
+    EXPECT_FALSE(c.matched);
 }
 
 TEST(BuildPeriodsByCode, EmptyPeriodsLeaveNothing) {
@@ -110,22 +109,22 @@ TEST(BuildPeriodsByCode, OneEntryPerKeySpanningGapsWithTheFirstPeriodsValues) {
         {"01.07.2010", "15.07.2010", 1.0, "27-1", "A"},
         {"01.01.2010", "31.01.2010", 1.0, "27-1", ""},
     });
-    person.periods[0]->countedInStaffing = true;
+    person.periods[0].countedInStaffing = true;
     BuildPeriodsByCode(person);
     const auto& by = person.periodsByCode;
     ASSERT_EQ(by.size(), 4u);
-    EXPECT_EQ(by[0]->positionCode, "A");
-    EXPECT_EQ(FormatDate(by[0]->start), "01.01.2010");
-    EXPECT_EQ(FormatDate(by[0]->end), "15.07.2010");
-    EXPECT_EQ(by[0]->rate, 0.5);
-    EXPECT_EQ(by[0]->weightedDays, 15);  // the first period's
-    EXPECT_EQ(by[0]->workedMonths, 0);
-    EXPECT_FALSE(by[0]->countedInStaffing);
-    EXPECT_EQ(by[1]->positionCode, "B");
-    EXPECT_EQ(by[2]->basis, "27-2");
-    EXPECT_EQ(by[3]->positionCode, "");
+    EXPECT_EQ(by[0].positionCode, "A");
+    EXPECT_EQ(FormatDate(by[0].start), "01.01.2010");
+    EXPECT_EQ(FormatDate(by[0].end), "15.07.2010");
+    EXPECT_EQ(by[0].rate, 0.5);
+    EXPECT_EQ(by[0].weightedDays, 15);  // the first period's
+    EXPECT_EQ(by[0].workedMonths, 0);
+    EXPECT_FALSE(by[0].countedInStaffing);
+    EXPECT_EQ(by[1].positionCode, "B");
+    EXPECT_EQ(by[2].basis, "27-2");
+    EXPECT_EQ(by[3].positionCode, "");
     // The derived entries are copies; Periods itself is untouched.
-    EXPECT_EQ(FormatDate(person.periods[0]->start), "01.06.2010");
+    EXPECT_EQ(FormatDate(person.periods[0].start), "01.06.2010");
     EXPECT_EQ(person.periods.size(), 6u);
 }
 
@@ -206,8 +205,8 @@ TEST(BuildPeriodsJoined, WorkedDataMustBeOnBothOrNeither) {
                               {"01.04.2010", "30.06.2010", 1, "27-1", "A", 2, 10}});
     BuildPeriodsJoined(both);
     ASSERT_EQ(both.joinedPeriods.size(), 1u);
-    EXPECT_EQ(both.joinedPeriods[0]->workedMonths, 5);
-    EXPECT_EQ(both.joinedPeriods[0]->workedDays, 10);
+    EXPECT_EQ(both.joinedPeriods[0].workedMonths, 5);
+    EXPECT_EQ(both.joinedPeriods[0].workedDays, 10);
 
     // Days alone count as worked data too.
     Person days = PersonWith({{"01.01.2010", "31.03.2010", 1, "27-1", "A", 0, 5},
@@ -221,9 +220,9 @@ TEST(BuildPeriodsJoined, CombiningIdenticalDatesDoesNotAddWorkedData) {
                                 {"01.01.2010", "31.03.2010", 0.5, "27-1", "A", 3, 1}});
     BuildPeriodsJoined(person);
     ASSERT_EQ(person.joinedPeriods.size(), 1u);
-    EXPECT_EQ(person.joinedPeriods[0]->rate, 1.0);
-    EXPECT_EQ(person.joinedPeriods[0]->workedMonths, 3);
-    EXPECT_EQ(person.joinedPeriods[0]->workedDays, 1);
+    EXPECT_EQ(person.joinedPeriods[0].rate, 1.0);
+    EXPECT_EQ(person.joinedPeriods[0].workedMonths, 3);
+    EXPECT_EQ(person.joinedPeriods[0].workedDays, 1);
 }
 
 TEST(BuildPeriodsJoined, FirstQualifyingEntryTakesThePeriod) {
@@ -237,10 +236,10 @@ TEST(BuildPeriodsJoined, FirstQualifyingEntryTakesThePeriod) {
     });
     BuildPeriodsJoined(person);
     ASSERT_EQ(person.joinedPeriods.size(), 2u);
-    EXPECT_EQ(person.joinedPeriods[0]->workedDays, 1 + 4);
-    EXPECT_EQ(FormatDate(person.joinedPeriods[0]->end), "28.02.2010");
-    EXPECT_EQ(person.joinedPeriods[1]->workedDays, 2);
-    EXPECT_EQ(FormatDate(person.joinedPeriods[1]->end), "31.01.2010");
+    EXPECT_EQ(person.joinedPeriods[0].workedDays, 1 + 4);
+    EXPECT_EQ(FormatDate(person.joinedPeriods[0].end), "28.02.2010");
+    EXPECT_EQ(person.joinedPeriods[1].workedDays, 2);
+    EXPECT_EQ(FormatDate(person.joinedPeriods[1].end), "31.01.2010");
 }
 
 TEST(BuildPeriodsJoined, PeriodEndingTheDayBeforeAnEntryExtendsItsStart) {
@@ -253,8 +252,8 @@ TEST(BuildPeriodsJoined, PeriodEndingTheDayBeforeAnEntryExtendsItsStart) {
     });
     BuildPeriodsJoined(person);
     ASSERT_EQ(person.joinedPeriods.size(), 1u);
-    EXPECT_EQ(FormatDate(person.joinedPeriods[0]->start), "05.02.2010");
-    EXPECT_EQ(FormatDate(person.joinedPeriods[0]->end), "28.02.2010");
+    EXPECT_EQ(FormatDate(person.joinedPeriods[0].start), "05.02.2010");
+    EXPECT_EQ(FormatDate(person.joinedPeriods[0].end), "28.02.2010");
 }
 
 TEST(BuildPeriodsJoined, EndingTheDayBeforeIsTestedBeforeStartingTheDayAfter) {
@@ -263,8 +262,8 @@ TEST(BuildPeriodsJoined, EndingTheDayBeforeIsTestedBeforeStartingTheDayAfter) {
     Person person = PersonWith({{"10.02.2010", "10.02.2010"}, {"11.02.2010", "09.02.2010"}});
     BuildPeriodsJoined(person);
     ASSERT_EQ(person.joinedPeriods.size(), 1u);
-    EXPECT_EQ(FormatDate(person.joinedPeriods[0]->start), "11.02.2010");
-    EXPECT_EQ(FormatDate(person.joinedPeriods[0]->end), "10.02.2010");
+    EXPECT_EQ(FormatDate(person.joinedPeriods[0].start), "11.02.2010");
+    EXPECT_EQ(FormatDate(person.joinedPeriods[0].end), "10.02.2010");
 }
 
 TEST(BuildPeriodsJoined, EqualStartsKeepReadingOrder) {
@@ -280,13 +279,13 @@ TEST(BuildPeriodsJoined, EqualStartsKeepReadingOrder) {
     });
     BuildPeriodsJoined(person);
     ASSERT_EQ(person.periods.size(), 3u);
-    EXPECT_EQ(person.periods[0]->workedDays, kFebruary);
-    EXPECT_EQ(person.periods[1]->workedDays, kJanuary1);
-    EXPECT_EQ(person.periods[2]->workedDays, kJanuary2);
+    EXPECT_EQ(person.periods[0].workedDays, kFebruary);
+    EXPECT_EQ(person.periods[1].workedDays, kJanuary1);
+    EXPECT_EQ(person.periods[2].workedDays, kJanuary2);
     ASSERT_EQ(person.joinedPeriods.size(), 2u);
-    EXPECT_EQ(person.joinedPeriods[0]->workedDays, kJanuary1 + kFebruary);
-    EXPECT_EQ(FormatDate(person.joinedPeriods[0]->end), "28.02.2010");
-    EXPECT_EQ(person.joinedPeriods[1]->workedDays, kJanuary2);
+    EXPECT_EQ(person.joinedPeriods[0].workedDays, kJanuary1 + kFebruary);
+    EXPECT_EQ(FormatDate(person.joinedPeriods[0].end), "28.02.2010");
+    EXPECT_EQ(person.joinedPeriods[1].workedDays, kJanuary2);
 
     // Reversed reading order of the two January periods reverses the result.
     Person other = PersonWith({
@@ -295,8 +294,8 @@ TEST(BuildPeriodsJoined, EqualStartsKeepReadingOrder) {
         {"01.01.2010", "31.01.2010", 1, "27-1", "A", 0, kJanuary1},
     });
     BuildPeriodsJoined(other);
-    EXPECT_EQ(other.joinedPeriods[0]->workedDays, kJanuary2 + kFebruary);
-    EXPECT_EQ(other.joinedPeriods[1]->workedDays, kJanuary1);
+    EXPECT_EQ(other.joinedPeriods[0].workedDays, kJanuary2 + kFebruary);
+    EXPECT_EQ(other.joinedPeriods[1].workedDays, kJanuary1);
 }
 
 TEST(BuildPeriodsJoined, StableForManyEqualStarts) {
@@ -312,7 +311,7 @@ TEST(BuildPeriodsJoined, StableForManyEqualStarts) {
     Person person = PersonWith(periods);
     BuildPeriodsJoined(person);
     std::vector<int> order;
-    for (const auto& p : person.joinedPeriods) order.push_back(p->workedDays - 1);
+    for (const auto& p : person.joinedPeriods) order.push_back(p.workedDays - 1);
     std::vector<int> expected;
     for (const char* start : {"01.01.2010", "01.02.2010", "01.03.2010"}) {
         for (int i = 0; i < 300; ++i) {
@@ -328,11 +327,11 @@ TEST(BuildPeriodsJoined, ARateUnequalToItselfJoinsNothing) {
     Person person;
     for (const double rate : {std::nan(""), 1.0}) {
         for (int day = 0; day < 40; ++day) {
-            auto period = std::make_unique<WorkPeriod>();
-            period->start = period->end = D("01.03.2010") + day;
-            period->rate = rate;
-            period->basis = "27-1";
-            period->positionCode = std::isnan(rate) ? "A" : "B";
+            WorkPeriod period;
+            period.start = period.end = D("01.03.2010") + day;
+            period.rate = rate;
+            period.basis = "27-1";
+            period.positionCode = std::isnan(rate) ? "A" : "B";
             person.periods.push_back(std::move(period));
         }
     }
@@ -340,8 +339,8 @@ TEST(BuildPeriodsJoined, ARateUnequalToItselfJoinsNothing) {
     ASSERT_EQ(person.joinedPeriods.size(), 41u);
     std::vector<std::string> fullRate;
     for (const auto& entry : person.joinedPeriods) {
-        if (entry->positionCode == "B") {
-            fullRate.push_back(FormatDate(entry->start) + "-" + FormatDate(entry->end));
+        if (entry.positionCode == "B") {
+            fullRate.push_back(FormatDate(entry.start) + "-" + FormatDate(entry.end));
         }
     }
     EXPECT_EQ(fullRate, std::vector<std::string>{"01.03.2010-09.04.2010"});
@@ -349,13 +348,13 @@ TEST(BuildPeriodsJoined, ARateUnequalToItselfJoinsNothing) {
 
 TEST(BuildPeriodsJoined, DerivedEntriesAreUnmarkedCopies) {
     Person person = PersonWith({{"01.01.2010", "31.03.2010"}, {"01.04.2010", "30.06.2010"}});
-    person.periods[0]->countedInStaffing = true;
-    person.periods[0]->matched = true;
+    person.periods[0].countedInStaffing = true;
+    person.periods[0].matched = true;
     BuildPeriodsJoined(person);
     ASSERT_EQ(person.joinedPeriods.size(), 1u);
-    EXPECT_FALSE(person.joinedPeriods[0]->countedInStaffing);
-    EXPECT_FALSE(person.joinedPeriods[0]->matched);
-    EXPECT_EQ(FormatDate(person.periods[0]->end), "31.03.2010");
+    EXPECT_FALSE(person.joinedPeriods[0].countedInStaffing);
+    EXPECT_FALSE(person.joinedPeriods[0].matched);
+    EXPECT_EQ(FormatDate(person.periods[0].end), "31.03.2010");
     EXPECT_EQ(person.periods.size(), 2u);
 }
 
