@@ -37,6 +37,34 @@ void LetListsReplay(ReconciliationResult& result, const Enterprise& enterprise, 
     });
 }
 
+// The arrays of a pair's derived periods, passed on from pair to pair so that
+// a pair allocates none. An array grown large, for a person with very many
+// periods, is let go with its pair.
+class DerivedPeriodArrays {
+public:
+    // Gives the person's empty lists the arrays kept for its side (0 or 1).
+    void Lend(Person& person, std::size_t side) {
+        if (person.periodsByCode.empty()) person.periodsByCode.swap(byCode_[side]);
+        if (person.joinedPeriods.empty()) person.joinedPeriods.swap(joined_[side]);
+    }
+    // Empties the person's lists and keeps their arrays for the next pair.
+    void TakeBack(Person& person, std::size_t side) {
+        Keep(person.periodsByCode, byCode_[side]);
+        Keep(person.joinedPeriods, joined_[side]);
+    }
+
+private:
+    static constexpr std::size_t kLargest = 1024;
+    static void Keep(PeriodList& used, PeriodList& kept) {
+        used.clear();
+        if (used.capacity() > kLargest) PeriodList().swap(used);
+        used.swap(kept);
+        PeriodList().swap(used);
+    }
+    PeriodList byCode_[2];
+    PeriodList joined_[2];
+};
+
 }  // namespace
 
 void Reconcile(ReconciliationResult& result, Enterprise& enterprise, int year) {
@@ -51,17 +79,18 @@ void Reconcile(ReconciliationResult& result, Enterprise& enterprise, int year) {
     // without individual data is no finding there.
     if (!result.correctivePensionMode) ReportBeneficiariesNotInIndividualData(result, enterprise);
 
+    // The derived periods of a pair exist while it is compared: nothing else
+    // reads them, and a large enterprise need not hold them all.
+    DerivedPeriodArrays arrays;
     ForEachPair(enterprise, index, [&](Person& insured, Person& beneficiary) {
-        // The derived periods of a pair exist while it is compared: nothing
-        // else reads them, and a large enterprise need not hold them all.
-        for (Person* person : {&insured, &beneficiary}) {
-            if (person->periodsByCode.empty()) BuildPeriodsByCode(*person);
+        Person* const pair[] = {&insured, &beneficiary};
+        for (std::size_t side = 0; side < 2; ++side) {
+            if (!pair[side]->periodsByCode.empty()) continue;
+            arrays.Lend(*pair[side], side);
+            BuildPeriodsByCode(*pair[side]);
         }
         ComparePeriods(result, insured, beneficiary, year);
-        for (Person* person : {&insured, &beneficiary}) {
-            PeriodList().swap(person->periodsByCode);
-            PeriodList().swap(person->joinedPeriods);
-        }
+        for (std::size_t side = 0; side < 2; ++side) arrays.TakeBack(*pair[side], side);
     });
     LetListsReplay(result, enterprise, year);
 }
