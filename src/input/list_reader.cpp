@@ -126,10 +126,9 @@ struct PeriodKey {
 
 struct PeriodKeyHash {
     std::size_t operator()(const PeriodKey& key) const {
-        std::size_t h = std::hash<Date>{}(key.start);
-        for (std::size_t part :
-             {std::hash<Date>{}(key.end), std::hash<std::string_view>{}(key.basis),
-              std::hash<std::string_view>{}(key.code)}) {
+        std::size_t h = HashNumber(key.start);
+        for (std::size_t part : {HashNumber(key.end), std::hash<std::string_view>{}(key.basis),
+                                 std::hash<std::string_view>{}(key.code)}) {
             h = HashCombine(h, part);
         }
         return h;

@@ -40,12 +40,11 @@ struct PeriodKey {
 
 struct PeriodKeyHash {
     std::size_t operator()(const PeriodKey& key) const {
-        const std::hash<double> number;
         const std::hash<std::string_view> text;
-        std::size_t h = HashCombine(number(key.start), number(key.end));
+        std::size_t h = HashCombine(HashNumber(key.start), HashNumber(key.end));
         h = HashCombine(h, text(key.basis));
         h = HashCombine(h, text(key.positionCode));
-        return HashCombine(h, key.fullRate ? 1 : number(key.rate));
+        return HashCombine(h, key.fullRate ? 1 : HashNumber(key.rate));
     }
 };
 

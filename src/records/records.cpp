@@ -220,7 +220,7 @@ JoinKind KindOf(const WorkPeriod& period) {
 struct JoinKindHash {
     std::size_t operator()(const JoinKind& kind) const {
         std::size_t h = CodeKeyHash{}(CodeKey{kind.basis, kind.positionCode});
-        h = HashCombine(h, kind.fullRate ? 1 : std::hash<double>{}(kind.rate));
+        h = HashCombine(h, kind.fullRate ? 1 : HashNumber(kind.rate));
         return HashCombine(h, kind.worked ? 1 : 0);
     }
 };
@@ -252,7 +252,7 @@ struct KindDay {
 
 struct KindDayHash {
     std::size_t operator()(const KindDay& key) const {
-        return HashCombine(key.kind, std::hash<double>{}(key.day));
+        return HashCombine(key.kind, HashNumber(key.day));
     }
 };
 
@@ -313,9 +313,8 @@ struct DatesKey {
 
 struct DatesKeyHash {
     std::size_t operator()(const DatesKey& key) const {
-        const std::hash<double> number;
-        return HashCombine(HashCombine(CodeKeyHash{}(key.code), number(key.start)),
-                           number(key.end));
+        return HashCombine(HashCombine(CodeKeyHash{}(key.code), HashNumber(key.start)),
+                           HashNumber(key.end));
     }
 };
 

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "records/hashing.h"
+
 namespace veltran {
 namespace {
 
@@ -34,6 +36,10 @@ struct ThreeHashes {
 };
 struct ZeroHash {
     std::size_t operator()(double) const { return 0; }
+};
+// The hash of the records' days and rates.
+struct NumberHash {
+    std::size_t operator()(double key) const { return HashNumber(key); }
 };
 // A number hashed to its own bits, as some standard libraries do: the low
 // bits of a whole number's are all zero.
@@ -74,6 +80,19 @@ TEST(FlatIndex, KeysOfOneHashAreToldApartByTheirValues) {
     AddsFindsAndKeepsTheFirst<ZeroHash>();
     AddsFindsAndKeepsTheFirst<BitsHash>();
     AddsFindsAndKeepsTheFirst<std::hash<double>>();
+    AddsFindsAndKeepsTheFirst<NumberHash>();
+}
+
+// Both zeros are one key, so they must share a hash.
+TEST(FlatIndex, NumbersThatAreEqualFindEachOther) {
+    FlatIndex<double, Entry, NumberOf, NumberHash> index;
+    index.TryAdd({0.0, "zero"});
+    index.TryAdd({0.5, "half"});
+    const Entry* found = index.Find(-0.0);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->name, "zero");
+    EXPECT_EQ(index.Find(0.5)->name, "half");
+    EXPECT_EQ(index.Find(-0.5), nullptr);
 }
 
 TEST(FlatIndex, EmptyFindsNothing) {
