@@ -128,7 +128,7 @@ IsFileFacts LoadIsFile(const std::filesystem::path& isDir, const std::string& na
         }
         ExamineIsFile(facts, runRegNum, path, doc, year, kind);
         if (facts.qualifies && keepContent) {
-            facts.content = Serialize(ReadIsFileContent(doc, facts.path, year));
+            facts.content = ReadIsFileContent(doc, facts.path, year);
         }
     } catch (const std::exception& error) {
         facts.qualifies = false;

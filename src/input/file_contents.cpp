@@ -56,18 +56,17 @@ void Write(BinaryWriter& out, const Person& person) {
     for (const WorkPeriod& period : person.periods) Write(out, period);
 }
 
-std::unique_ptr<Person> ReadPerson(BinaryReader& in, const std::string& packLabel) {
-    auto person = std::make_unique<Person>();
-    person->surname = in.Text();
-    person->firstName = in.Text();
-    person->patronymic = in.Text();
-    person->insuranceNumber = in.Text();
-    person->packLabel = packLabel;
-    person->numberInPack = static_cast<std::int32_t>(in.Signed());
+// Into an empty person.
+void ReadPerson(BinaryReader& in, const std::string& packLabel, Person& person) {
+    person.surname = in.Text();
+    person.firstName = in.Text();
+    person.patronymic = in.Text();
+    person.insuranceNumber = in.Text();
+    person.packLabel = packLabel;
+    person.numberInPack = static_cast<std::int32_t>(in.Signed());
     const std::uint64_t periods = in.Unsigned();
-    person->periods.reserve(periods);
-    for (std::uint64_t i = 0; i < periods; ++i) ReadPeriod(in, person->periods.emplace_back());
-    return person;
+    person.periods.reserve(periods);
+    for (std::uint64_t i = 0; i < periods; ++i) ReadPeriod(in, person.periods.emplace_back());
 }
 
 void Write(BinaryWriter& out, const AdditionalInfoWarning& w) {
@@ -127,53 +126,91 @@ std::string Key(std::string_view kind, const std::string& path, const std::strin
 
 }  // namespace
 
-std::string Serialize(const IsFileContent& content) {
-    BinaryWriter out;
-    out.Text(content.packLabel);
-    out.Unsigned(content.records.size());
-    for (const RecordContent& r : content.records) {
-        Write(out, r.headerFailure);
-        if (r.headerFailure) continue;
-        out.Text(r.numberText);
-        out.Text(r.insuranceNumber);
-        out.Text(r.surname);
-        out.Text(r.firstName);
-        out.Text(r.patronymic);
-        Write(out, r.bodyFailure);
-        if (r.bodyFailure) continue;
-        Write(out, *r.person);
-        out.Bool(r.additionalInfo.has_value());
-        if (r.additionalInfo) Write(out, *r.additionalInfo);
-        out.Bool(r.hours.has_value());
-        if (r.hours) Write(out, *r.hours);
-    }
-    Write(out, content.failure);
-    return out.TakeBytes();
+void Clear(RecordContent& record) {
+    record.headerFailure.reset();
+    record.numberText.clear();
+    record.insuranceNumber.clear();
+    record.surname.clear();
+    record.firstName.clear();
+    record.patronymic.clear();
+    record.bodyFailure.reset();
+    if (record.person) EmptyPerson(record);
+    record.additionalInfo.reset();
+    record.hours.reset();
 }
 
-IsFileContent DeserializeIsFile(std::string_view bytes) {
-    BinaryReader in(bytes);
-    IsFileContent content;
-    content.packLabel = in.Text();
-    const std::uint64_t records = in.Unsigned();
-    content.records.reserve(records);
-    for (std::uint64_t i = 0; i < records; ++i) {
-        RecordContent& r = content.records.emplace_back();
-        r.headerFailure = ReadFailureFrom(in);
-        if (r.headerFailure) continue;
-        r.numberText = in.Text();
-        r.insuranceNumber = in.Text();
-        r.surname = in.Text();
-        r.firstName = in.Text();
-        r.patronymic = in.Text();
-        r.bodyFailure = ReadFailureFrom(in);
-        if (r.bodyFailure) continue;
-        r.person = ReadPerson(in, content.packLabel);
-        if (in.Bool()) r.additionalInfo = ReadAdditionalInfo(in);
-        if (in.Bool()) r.hours = ReadHours(in);
+Person& EmptyPerson(RecordContent& record) {
+    if (!record.person) {
+        record.person = std::make_unique<Person>();
+        return *record.person;
     }
-    content.failure = ReadFailureFrom(in);
-    return content;
+    Person& person = *record.person;
+    person.surname.clear();
+    person.firstName.clear();
+    person.patronymic.clear();
+    person.insuranceNumber.clear();
+    person.packLabel.clear();
+    person.numberInPack = 0;
+    person.periods.clear();
+    person.inIndividualData = false;
+    person.periodsByCode.clear();
+    person.joinedPeriods.clear();
+    return person;
+}
+
+// Each record follows a mark that one does; a mark that none does ends them.
+void IsFileWriter::PackLabel(const std::string& label) {
+    out_.Text(label);
+    labelled_ = true;
+}
+
+void IsFileWriter::Add(const RecordContent& r) {
+    out_.Bool(true);
+    Write(out_, r.headerFailure);
+    if (r.headerFailure) return;
+    out_.Text(r.numberText);
+    out_.Text(r.insuranceNumber);
+    out_.Text(r.surname);
+    out_.Text(r.firstName);
+    out_.Text(r.patronymic);
+    Write(out_, r.bodyFailure);
+    if (r.bodyFailure) return;
+    Write(out_, *r.person);
+    out_.Bool(r.additionalInfo.has_value());
+    if (r.additionalInfo) Write(out_, *r.additionalInfo);
+    out_.Bool(r.hours.has_value());
+    if (r.hours) Write(out_, *r.hours);
+}
+
+std::string IsFileWriter::Finish(const std::optional<ReadFailure>& failure) {
+    if (!labelled_) PackLabel({});
+    out_.Bool(false);
+    Write(out_, failure);
+    return out_.TakeBytes();
+}
+
+IsFileReader::IsFileReader(std::string_view bytes) : in_(bytes), packLabel_(in_.Text()) {}
+
+bool IsFileReader::Next(RecordContent& r) {
+    if (!in_.Bool()) return false;
+    Clear(r);
+    r.headerFailure = ReadFailureFrom(in_);
+    if (r.headerFailure) return true;
+    r.numberText = in_.Text();
+    r.insuranceNumber = in_.Text();
+    r.surname = in_.Text();
+    r.firstName = in_.Text();
+    r.patronymic = in_.Text();
+    r.bodyFailure = ReadFailureFrom(in_);
+    if (r.bodyFailure) return true;
+    ReadPerson(in_, packLabel_, EmptyPerson(r));
+    if (in_.Bool()) r.additionalInfo = ReadAdditionalInfo(in_);
+    if (in_.Bool()) r.hours = ReadHours(in_);
+    return true;
+}
+
+std::optional<ReadFailure> IsFileReader::Failure() {
+    return ReadFailureFrom(in_);
 }
 
 std::string Serialize(const ListContent& content) {
@@ -214,7 +251,7 @@ ListContent DeserializeList(std::string_view bytes) {
     }
     const std::uint64_t beneficiaries = in.Unsigned();
     for (std::uint64_t i = 0; i < beneficiaries; ++i) {
-        content.beneficiaries.push_back(ReadPerson(in, {}));
+        ReadPerson(in, {}, *content.beneficiaries.emplace_back(std::make_unique<Person>()));
     }
     const std::uint64_t messages = in.Unsigned();
     for (std::uint64_t i = 0; i < messages; ++i) {
@@ -233,10 +270,8 @@ void FileContents::PutIndividualData(const std::string& path, const std::string&
     handles_[Key("is", path, {})] = handle;
 }
 
-std::optional<IsFileContent> FileContents::TakeIndividualData(const std::string& path) {
-    std::optional<std::string> bytes = Take(Key("is", path, {}));
-    if (!bytes) return std::nullopt;
-    return DeserializeIsFile(*bytes);
+std::optional<std::string> FileContents::TakeIndividualData(const std::string& path) {
+    return Take(Key("is", path, {}));
 }
 
 void FileContents::PutList(const std::string& path, const std::string& regNum,

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "records/binary.h"
 #include "records/content_store.h"
 #include "records/records.h"
 
@@ -26,7 +27,9 @@ struct ReadFailure {
 
 // One "ИС_СЗВ-4-1" record of the reporting year, as far as it can be read
 // without the records before it: whether its insurance number was taken by
-// an earlier record of the enterprise decides what of it counts.
+// an earlier record of the enterprise decides what of it counts. A file's
+// records are read one after another into the same RecordContent, so that
+// its person and lists are made once, not once per record.
 struct RecordContent {
     // In the record's number, number in its pack or name: raised wherever the
     // record is met.
@@ -43,11 +46,40 @@ struct RecordContent {
     std::optional<HoursWarning> hours;
 };
 
-// One individual-data file.
-struct IsFileContent {
-    std::string packLabel;
-    std::vector<RecordContent> records;
-    std::optional<ReadFailure> failure;  // after the records
+// Empties the record for the next one; a person it holds is emptied too.
+void Clear(RecordContent& record);
+
+// The person of the record, emptied, or a new one.
+Person& EmptyPerson(RecordContent& record);
+
+// An individual-data file in the compact form, written as it is read: its
+// pack label, its records of the year, and the failure that ended the
+// reading, if any.
+class IsFileWriter {
+public:
+    // Before the first record.
+    void PackLabel(const std::string& label);
+    void Add(const RecordContent& record);
+    std::string Finish(const std::optional<ReadFailure>& failure);
+
+private:
+    BinaryWriter out_;
+    bool labelled_ = false;
+};
+
+// Reads that form back, one record at a time.
+class IsFileReader {
+public:
+    explicit IsFileReader(std::string_view bytes);
+    const std::string& PackLabel() const { return packLabel_; }
+    // The next record into `record`; false after the last one.
+    bool Next(RecordContent& record);
+    // After the last record.
+    std::optional<ReadFailure> Failure();
+
+private:
+    BinaryReader in_;
+    std::string packLabel_;
 };
 
 // The part of one List file that one registration number reads.
@@ -60,8 +92,6 @@ struct ListContent {
     std::optional<ReadFailure> failure;  // after what was read
 };
 
-std::string Serialize(const IsFileContent& content);
-IsFileContent DeserializeIsFile(std::string_view bytes);
 std::string Serialize(const ListContent& content);
 ListContent DeserializeList(std::string_view bytes);
 
@@ -75,8 +105,9 @@ public:
     // document it parses while the records of all files read before it wait.
     static constexpr std::size_t kDefaultBudget = std::size_t{1} << 20;
 
+    // An individual-data file, in the form IsFileWriter gives.
     void PutIndividualData(const std::string& path, const std::string& bytes);
-    std::optional<IsFileContent> TakeIndividualData(const std::string& path);
+    std::optional<std::string> TakeIndividualData(const std::string& path);
     void PutList(const std::string& path, const std::string& regNum, const std::string& bytes);
     std::optional<ListContent> TakeList(const std::string& path, const std::string& regNum);
 

@@ -464,9 +464,10 @@ ReadFailure FailureOf(const RecordPlace& place) {
 
 // One record of the year: what does not depend on the records before it.
 // `header` holds the record's "НомерВпачке", "СтраховойНомер" and "ФИО".
-RecordContent ReadRecordContent(const XmlNode& record, const std::array<XmlNode, 3>& header,
-                                const std::string& label, RecordPlace& place) {
-    RecordContent r;
+void ReadRecordContent(RecordContent& r, const XmlNode& record,
+                       const std::array<XmlNode, 3>& header, const std::string& label,
+                       RecordPlace& place) {
+    Clear(r);
     try {
         const auto& [number, insuranceNumber, name] = header;
         r.numberText = RequiredText(number, "НомерВпачке", place);
@@ -486,25 +487,23 @@ RecordContent ReadRecordContent(const XmlNode& record, const std::array<XmlNode,
         if (patronymic) r.patronymic = patronymic.Text();
     } catch (...) {
         r.headerFailure = FailureOf(place);
-        return r;
+        return;
     }
     try {
-        auto person = std::make_unique<Person>();
-        person->surname = UpperRu(r.surname);
-        person->firstName = UpperRu(r.firstName);
-        person->patronymic = UpperRu(r.patronymic);
-        person->insuranceNumber = r.insuranceNumber;
-        person->packLabel = label;
-        person->numberInPack = ToInt(r.numberText, "НомерВпачке", place);
+        Person& person = EmptyPerson(r);
+        person.surname = UpperRu(r.surname);
+        person.firstName = UpperRu(r.firstName);
+        person.patronymic = UpperRu(r.patronymic);
+        person.insuranceNumber = r.insuranceNumber;
+        person.packLabel = label;
+        person.numberInPack = ToInt(r.numberText, "НомерВпачке", place);
         std::vector<AdditionalInfoWarning> warnings;
-        ReadRecordPeriods(*person, record, warnings, r.hours, place);
+        ReadRecordPeriods(person, record, warnings, r.hours, place);
         if (!warnings.empty()) r.additionalInfo = std::move(warnings.front());
-        r.person = std::move(person);
     } catch (...) {
         r.bodyFailure = FailureOf(place);
         r.hours.reset();
     }
-    return r;
 }
 
 // A record whose number an earlier record of the enterprise took counts only
@@ -524,49 +523,51 @@ void MergeRecord(Enterprise& enterprise, Taken& taken, RecordContent& r, const s
     taken.persons.push_back(std::move(r.person));
 }
 
-void MergeIsFile(Enterprise& enterprise, Taken& taken, IsFileContent& content) {
-    for (RecordContent& record : content.records) {
-        MergeRecord(enterprise, taken, record, content.packLabel);
-    }
-    if (content.failure) Raise(*content.failure);
+void MergeIsFile(Enterprise& enterprise, Taken& taken, std::string_view content) {
+    IsFileReader in(content);
+    RecordContent record;
+    while (in.Next(record)) MergeRecord(enterprise, taken, record, in.PackLabel());
+    if (const std::optional<ReadFailure> failure = in.Failure()) Raise(*failure);
 }
 
 }  // namespace
 
-IsFileContent ReadIsFileContent(const XmlDocument& document, const std::string& path, int year) {
-    IsFileContent content;
+std::string ReadIsFileContent(const XmlDocument& document, const std::string& path, int year) {
+    IsFileWriter out;
     RecordPlace place{path, 0, std::nullopt};
     if (!document.Loaded()) {
-        content.failure = ReadFailure{"Файл " + path + " не читается: " + document.LoadError()};
-        return content;
+        return out.Finish(ReadFailure{"Файл " + path + " не читается: " + document.LoadError()});
     }
+    std::optional<ReadFailure> failure;
     try {
         const XmlNode root = document.Root();
-        content.packLabel = PackLabel(root, place);
+        const std::string label = PackLabel(root, place);
+        out.PackLabel(label);
+        RecordContent record;
         std::size_t position = 0;
-        for (const XmlNode& record : root.Descendants("ИС_СЗВ-4-1")) {
+        for (const XmlNode& node : root.Descendants("ИС_СЗВ-4-1")) {
             ++position;
             place.position = position;
             place.numberInPack.reset();
             const auto [period, number, insuranceNumber, name] =
-                record.FirstChildren({"РасчетныйПериод", "НомерВпачке", "СтраховойНомер", "ФИО"});
+                node.FirstChildren({"РасчетныйПериод", "НомерВпачке", "СтраховойНомер", "ФИО"});
             if (!IsOfYear(period, year)) continue;
-            content.records.push_back(ReadRecordContent(record, {number, insuranceNumber, name},
-                                                        content.packLabel, place));
+            ReadRecordContent(record, node, {number, insuranceNumber, name}, label, place);
+            out.Add(record);
             // Reading stops at such a record whatever came before it.
-            if (content.records.back().headerFailure) return content;
+            if (record.headerFailure) break;
         }
     } catch (...) {
-        content.failure = FailureOf(place);
+        failure = FailureOf(place);
     }
-    return content;
+    return out.Finish(failure);
 }
 
 void ReadIndividualData(Enterprise& enterprise, int year, FileContents* contents) {
     enterprise.insuredPersons.clear();
     Taken taken{enterprise.insuredPersons, {}};
     for (const std::string& path : enterprise.individualDataFiles) {
-        std::optional<IsFileContent> content;
+        std::optional<std::string> content;
         if (contents) content = contents->TakeIndividualData(path);
         if (!content) content = ReadIsFileContent(LoadXmlDocument(PathFromUtf8(path)), path, year);
         MergeIsFile(enterprise, taken, *content);

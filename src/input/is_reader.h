@@ -11,8 +11,9 @@
 namespace veltran {
 
 // What one individual-data file gives, whatever the records of the
-// enterprise's other files are. Never throws: a failure is kept in it.
-IsFileContent ReadIsFileContent(const XmlDocument& document, const std::string& path, int year);
+// enterprise's other files are, in the form IsFileWriter gives. Never throws:
+// a failure is kept in it.
+std::string ReadIsFileContent(const XmlDocument& document, const std::string& path, int year);
 
 // Reads every file of enterprise.individualDataFiles into
 // enterprise.insuredPersons and the diagnostics: from `contents` where they

@@ -325,6 +325,31 @@ TEST(IsPersons, DiagnosticsOfARepeatedRecordAreNotRead) {
     EXPECT_EQ(e.enterprise.repeatedNumbers.size(), 1u);
 }
 
+// One record is read after another into the same place: nothing of a record
+// may stay for the next.
+TEST(IsPersons, EachRecordStartsEmpty) {
+    Rec first;
+    first.periods = kPdrkPeriods + kCodedPeriods;
+    Rec second;
+    second.numberInPack = "2";
+    second.insuranceNumber = "222-222-222 22";
+    second.patronymic = std::nullopt;
+    Rec repeated;
+    repeated.numberInPack = "3";
+    repeated.patronymic = std::nullopt;
+    EnterpriseFiles e({FileXml(kPack15, {first, second, repeated})});
+    ReadIndividualData(e.enterprise, 2010);
+
+    ASSERT_EQ(e.enterprise.insuredPersons.size(), 2u);
+    const Person& later = *e.enterprise.insuredPersons[1];
+    EXPECT_EQ(later.patronymic, "");
+    ASSERT_EQ(later.periods.size(), 1u);
+    EXPECT_EQ(later.periods[0].basis, "27-1");
+    EXPECT_EQ(e.enterprise.hoursWarnings.size(), 1u);
+    ASSERT_EQ(e.enterprise.repeatedNumbers.size(), 1u);
+    EXPECT_EQ(e.enterprise.repeatedNumbers[0].laterPatronymic, "");
+}
+
 // --- Failures ----------------------------------------------------------------------
 
 TEST(IsPersons, FailuresNameFileRecordElementAndValue) {
