@@ -275,8 +275,8 @@ struct PeriodFields {
 // Nothing when a field is missing or does not convert: such a period is
 // reported by the caller and left out.
 std::optional<PeriodFields> ReadPeriodFields(const XmlNode& period,
-                                             const std::optional<std::string>& startText,
-                                             const std::optional<std::string>& endText) {
+                                             std::optional<std::string_view> startText,
+                                             std::optional<std::string_view> endText) {
     if (!startText || !endText) return std::nullopt;
 
     PeriodFields fields;

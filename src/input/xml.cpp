@@ -292,12 +292,13 @@ XmlNode XmlNode::FirstChildNode() const {
 }
 
 std::optional<std::string> XmlNode::Attribute(std::string_view name) const {
-    std::optional<std::string> value;
+    std::optional<std::string_view> value;
     FindAttributes(&name, &value, 1);
-    return value;
+    if (!value) return std::nullopt;
+    return std::string(*value);
 }
 
-void XmlNode::FindAttributes(const std::string_view* names, std::optional<std::string>* found,
+void XmlNode::FindAttributes(const std::string_view* names, std::optional<std::string_view>* found,
                              std::size_t count) const {
     RequirePresent();
     std::size_t missing = count;
@@ -306,7 +307,7 @@ void XmlNode::FindAttributes(const std::string_view* names, std::optional<std::s
         const char* attrName = attr.name();
         for (std::size_t i = 0; i < count; ++i) {
             if (found[i] || !NameIs(attrName, names[i])) continue;
-            found[i] = std::string(TrimXmlSpace(attr.value()));
+            found[i] = TrimXmlSpace(attr.value());
             --missing;
         }
     }

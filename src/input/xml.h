@@ -80,10 +80,12 @@ public:
     // The value of an attribute, or nothing when absent.
     std::optional<std::string> Attribute(std::string_view name) const;
     // For each name, what Attribute gives for it, found in one walk over the
-    // attributes rather than one walk per name.
+    // attributes rather than one walk per name. The values are views into the
+    // document, valid while it holds this node.
     template <std::size_t N>
-    std::array<std::optional<std::string>, N> Attributes(const std::string_view (&names)[N]) const {
-        std::array<std::optional<std::string>, N> found;
+    std::array<std::optional<std::string_view>, N> Attributes(
+        const std::string_view (&names)[N]) const {
+        std::array<std::optional<std::string_view>, N> found;
         FindAttributes(names, found.data(), N);
         return found;
     }
@@ -118,7 +120,7 @@ private:
     // siblings, into `found` (null nodes, which keep the names not found).
     static void FindElements(pugi::xml_node from, const std::string_view* names, XmlNode* found,
                              std::size_t count);
-    void FindAttributes(const std::string_view* names, std::optional<std::string>* found,
+    void FindAttributes(const std::string_view* names, std::optional<std::string_view>* found,
                         std::size_t count) const;
 
     pugi::xml_node node_;
