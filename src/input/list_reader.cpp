@@ -327,10 +327,9 @@ std::int32_t WorkedCount(const std::string& text, std::string_view element,
 // periods added are added to it.
 void ReadWorker(Person& person, const XmlNode& worker, std::vector<Message>& messages,
                 const ListPlace& place, PeriodIndex& byKey) {
-    const std::vector<XmlNode> periods = worker.Children("ПериодРаботы");
-    byKey.Reserve(byKey.Size() + periods.size());
     std::size_t number = 0;
-    for (const XmlNode& period : periods) {
+    for (XmlNode period = worker.Child("ПериодРаботы"); period;
+         period = period.NextSibling("ПериодРаботы")) {
         ++number;
         const auto [comment, start, end] = period.Attributes({"Комментарий", "ДатаНач", "ДатаКон"});
         if (comment && *comment == "isArchive") continue;
