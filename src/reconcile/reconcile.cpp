@@ -54,10 +54,10 @@ public:
     }
 
 private:
-    static constexpr std::size_t kLargest = 1024;
+    static constexpr std::size_t kLargestKept = 1024;
     static void Keep(PeriodList& used, PeriodList& kept) {
         used.clear();
-        if (used.capacity() > kLargest) PeriodList().swap(used);
+        if (used.capacity() > kLargestKept) PeriodList().swap(used);
         used.swap(kept);
         PeriodList().swap(used);
     }
