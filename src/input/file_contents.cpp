@@ -158,28 +158,50 @@ Person& EmptyPerson(RecordContent& record) {
     return person;
 }
 
+namespace {
+
+void WriteRecord(BinaryWriter& out, const RecordContent& r) {
+    out.Bool(true);
+    Write(out, r.headerFailure);
+    if (r.headerFailure) return;
+    out.Text(r.numberText);
+    out.Text(r.insuranceNumber);
+    out.Text(r.surname);
+    out.Text(r.firstName);
+    out.Text(r.patronymic);
+    Write(out, r.bodyFailure);
+    if (r.bodyFailure) return;
+    Write(out, *r.person);
+    out.Bool(r.additionalInfo.has_value());
+    if (r.additionalInfo) Write(out, *r.additionalInfo);
+    out.Bool(r.hours.has_value());
+    if (r.hours) Write(out, *r.hours);
+}
+
+// Runs `write` on `out` whole or not at all: when memory runs out halfway, the
+// form stays as it was, and the failure is reported as such rather than as
+// damaged data when the form is read back.
+template <class Fn>
+void WriteWhole(BinaryWriter& out, Fn write) {
+    const std::size_t before = out.Size();
+    try {
+        write();
+    } catch (...) {
+        out.Truncate(before);
+        throw;
+    }
+}
+
+}  // namespace
+
 // Each record follows a mark that one does; a mark that none does ends them.
 void IsFileWriter::PackLabel(const std::string& label) {
-    out_.Text(label);
+    WriteWhole(out_, [&] { out_.Text(label); });
     labelled_ = true;
 }
 
-void IsFileWriter::Add(const RecordContent& r) {
-    out_.Bool(true);
-    Write(out_, r.headerFailure);
-    if (r.headerFailure) return;
-    out_.Text(r.numberText);
-    out_.Text(r.insuranceNumber);
-    out_.Text(r.surname);
-    out_.Text(r.firstName);
-    out_.Text(r.patronymic);
-    Write(out_, r.bodyFailure);
-    if (r.bodyFailure) return;
-    Write(out_, *r.person);
-    out_.Bool(r.additionalInfo.has_value());
-    if (r.additionalInfo) Write(out_, *r.additionalInfo);
-    out_.Bool(r.hours.has_value());
-    if (r.hours) Write(out_, *r.hours);
+void IsFileWriter::Add(const RecordContent& record) {
+    WriteWhole(out_, [&] { WriteRecord(out_, record); });
 }
 
 std::string IsFileWriter::Finish(const std::optional<ReadFailure>& failure) {

@@ -30,6 +30,9 @@ public:
     }
 
     const std::string& Bytes() const { return bytes_; }
+    std::size_t Size() const { return bytes_.size(); }
+    // Drops what was written after the first `size` bytes.
+    void Truncate(std::size_t size) { bytes_.resize(size); }
     std::string TakeBytes() { return std::move(bytes_); }
 
 private:
