@@ -47,6 +47,8 @@ struct RecordContent {
 };
 
 // Empties the record for the next one; a person it holds is emptied too.
+// Field by field, keeping the person: a new RecordContent and Person for
+// each record cost 1% of a run. A field added to either must be cleared here.
 void Clear(RecordContent& record);
 
 // The person of the record, emptied, or a new one.
