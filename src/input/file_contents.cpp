@@ -134,7 +134,6 @@ void Clear(RecordContent& record) {
     record.firstName.clear();
     record.patronymic.clear();
     record.bodyFailure.reset();
-    if (record.person) EmptyPerson(record);
     record.additionalInfo.reset();
     record.hours.reset();
 }

@@ -46,9 +46,11 @@ struct RecordContent {
     std::optional<HoursWarning> hours;
 };
 
-// Empties the record for the next one; a person it holds is emptied too.
-// Field by field, keeping the person: a new RecordContent and Person for
-// each record cost 1% of a run. A field added to either must be cleared here.
+// Empties the record for the next one, but for its person: the person is
+// emptied by EmptyPerson when the record's person is read, and is read only
+// when the record has no failure. Field by field, keeping the person: a new
+// RecordContent and Person for each record cost 1% of a run. A field added
+// to either must be emptied here or in EmptyPerson.
 void Clear(RecordContent& record);
 
 // The person of the record, emptied, or a new one.

@@ -57,8 +57,7 @@ private:
     static constexpr std::size_t kLargestKept = 1024;
     static void Keep(PeriodList& used, PeriodList& kept) {
         used.clear();
-        if (used.capacity() > kLargestKept) PeriodList().swap(used);
-        used.swap(kept);
+        if (used.capacity() <= kLargestKept) used.swap(kept);
         PeriodList().swap(used);
     }
     PeriodList byCode_[2];
