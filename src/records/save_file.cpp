@@ -192,9 +192,8 @@ void InstallInterruptCleanup() {
 
 SaveFile::SaveFile(std::filesystem::path path, std::string kind)
     : path_(std::move(path)), kind_(std::move(kind)) {
-    const std::filesystem::file_status existing = CheckTarget();
+    replaced_ = CheckTarget();
     CreateTemporary(path_.has_parent_path() ? path_.parent_path() : std::filesystem::path("."));
-    KeepPermissionsOf(existing);
 }
 
 SaveFile::SaveFile(TemporaryIn where, std::string kind)
@@ -240,18 +239,17 @@ void SaveFile::CreateTemporary(const std::filesystem::path& dir) {
     slot_ = RegisterPending(temp_.native());
 }
 
-// A file replaced keeps the permissions it had.
+// A file replaced keeps the permissions it had. Given once the new file is
+// on the disk: a file that may then be neither read nor written (mode 0000,
+// say) could no longer be opened to be flushed.
 void SaveFile::KeepPermissionsOf(const std::filesystem::file_status& existing) {
 #ifdef _WIN32
     (void)existing;
 #else
     struct stat status {};
     if (!std::filesystem::is_regular_file(existing) || ::stat(path_.c_str(), &status) != 0) return;
-    if (fd_ >= 0) {
-        ::fchmod(fd_, status.st_mode & 07777);
-        return;
-    }
-    const int fd = ::open(temp_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ::open(temp_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) fd = ::open(temp_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
     ::fchmod(fd, status.st_mode & 07777);
     ::close(fd);
@@ -327,8 +325,8 @@ void SaveFile::SyncClosed() {
     const int error = errno;
     _close(fd);
 #else
-    // The file may already have the permissions of the file it replaces:
-    // read-only, or (rarely) write-only. fsync needs either.
+    // fsync needs the file open for reading or for writing; a umask may have
+    // left it without the right to read.
     int fd = ::open(temp_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && errno == EACCES) fd = ::open(temp_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) Fail("не удалось записать файл", errno);
@@ -387,8 +385,7 @@ void SaveFileBatch::Commit() {
 
 void SaveFile::Name(std::filesystem::path path) {
     path_ = std::move(path);
-    const std::filesystem::file_status existing = CheckTarget();
-    KeepPermissionsOf(existing);
+    replaced_ = CheckTarget();
 }
 
 void SaveFile::CommitAs(std::filesystem::path path) {
@@ -400,6 +397,7 @@ void SaveFile::CommitAs(std::filesystem::path path) {
 void SaveFile::Commit() {
     if (committed_) return;
     FlushToDisk();
+    KeepPermissionsOf(replaced_);
     if (void (*hook)() = beforeRenameHook.load()) hook();
 #ifdef _WIN32
     if (!MoveFileExW(temp_.c_str(), path_.c_str(),

@@ -83,6 +83,7 @@ private:
 
     std::filesystem::path path_;
     std::string kind_;
+    std::filesystem::file_status replaced_;  // what stood at path_ when it was checked
     std::filesystem::path temp_;
     int fd_ = -1;
     int slot_ = -1;  // where an interrupt finds the temporary file

@@ -247,11 +247,11 @@ TEST(SaveFileBatch, AFailedFlushLeavesTheFilesBeforeItCommitted) {
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"a.html", "b.html"}));
 }
 
-// A closed file that takes the permissions of a read-only or write-only
-// file it replaces is still flushed on its own.
+// A closed file that takes the permissions of the file it replaces, even
+// neither readable nor writable, is still flushed on its own.
 TEST(SaveFileBatch, AFileWithoutReadOrWriteRightIsReplacedWhenFlushedOnItsOwn) {
     if (geteuid() == 0) GTEST_SKIP() << "root may open any file";
-    for (const mode_t mode : {mode_t{0444}, mode_t{0200}}) {
+    for (const mode_t mode : {mode_t{0444}, mode_t{0200}, mode_t{0000}, mode_t{0100}}) {
         TempDir dir;
         const fs::path path = dir.Path() / "protocol.html";
         WriteFile(path, "old");
