@@ -64,9 +64,9 @@ void ReadPerson(BinaryReader& in, const std::string& packLabel, Person& person) 
     person.insuranceNumber = in.Text();
     person.packLabel = packLabel;
     person.numberInPack = static_cast<std::int32_t>(in.Signed());
-    const std::uint64_t periods = in.Unsigned();
+    const std::size_t periods = in.Count();
     person.periods.reserve(periods);
-    for (std::uint64_t i = 0; i < periods; ++i) ReadPeriod(in, person.periods.emplace_back());
+    for (std::size_t i = 0; i < periods; ++i) ReadPeriod(in, person.periods.emplace_back());
 }
 
 void Write(BinaryWriter& out, const AdditionalInfoWarning& w) {
@@ -107,8 +107,8 @@ HoursWarning ReadHours(BinaryReader& in) {
     w.shortName = in.Text();
     w.numberInPack = static_cast<std::int32_t>(in.Signed());
     w.insuranceNumber = in.Text();
-    const std::uint64_t periods = in.Unsigned();
-    for (std::uint64_t i = 0; i < periods; ++i) {
+    const std::size_t periods = in.Count();
+    for (std::size_t i = 0; i < periods; ++i) {
         HoursPeriod p;
         p.start = in.Double();
         p.end = in.Double();
@@ -260,8 +260,8 @@ std::string Serialize(const ListContent& content) {
 ListContent DeserializeList(std::string_view bytes) {
     BinaryReader in(bytes);
     ListContent content;
-    const std::uint64_t positions = in.Unsigned();
-    for (std::uint64_t i = 0; i < positions; ++i) {
+    const std::size_t positions = in.Count();
+    for (std::size_t i = 0; i < positions; ++i) {
         auto position = std::make_unique<StaffingPosition>();
         position->profession = in.Text();
         position->staffingDays = in.Double();
@@ -270,12 +270,12 @@ ListContent DeserializeList(std::string_view bytes) {
         position->staffCount = in.Double();
         content.positions.push_back(std::move(position));
     }
-    const std::uint64_t beneficiaries = in.Unsigned();
-    for (std::uint64_t i = 0; i < beneficiaries; ++i) {
+    const std::size_t beneficiaries = in.Count();
+    for (std::size_t i = 0; i < beneficiaries; ++i) {
         ReadPerson(in, {}, *content.beneficiaries.emplace_back(std::make_unique<Person>()));
     }
-    const std::uint64_t messages = in.Unsigned();
-    for (std::uint64_t i = 0; i < messages; ++i) {
+    const std::size_t messages = in.Count();
+    for (std::size_t i = 0; i < messages; ++i) {
         const MessageLevel level = in.Bool() ? MessageLevel::Error : MessageLevel::Warning;
         content.messages.push_back({level, in.Text()});
     }

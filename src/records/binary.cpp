@@ -39,10 +39,18 @@ std::uint64_t BinaryReader::Unsigned() {
     for (int shift = 0; shift < 64; shift += 7) {
         if (pos_ >= bytes_.size()) Damaged();
         const auto byte = static_cast<unsigned char>(bytes_[pos_++]);
+        // The tenth byte holds the 64th bit alone: more is no number written.
+        if (shift == 63 && (byte & 0x7F) > 1) Damaged();
         value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
         if ((byte & 0x80) == 0) return value;
     }
     Damaged();
+}
+
+std::size_t BinaryReader::Count() {
+    const std::uint64_t count = Unsigned();
+    if (count > bytes_.size() - pos_) Damaged();
+    return static_cast<std::size_t>(count);
 }
 
 std::int64_t BinaryReader::Signed() {

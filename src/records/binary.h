@@ -48,6 +48,9 @@ public:
     explicit BinaryReader(std::string_view bytes) : bytes_(bytes) {}
 
     std::uint64_t Unsigned();
+    // How many items follow: each takes at least a byte, so a count above the
+    // bytes left is damage, found before anything is made for the items.
+    std::size_t Count();
     std::int64_t Signed();
     bool Bool() { return Unsigned() != 0; }
     double Double();

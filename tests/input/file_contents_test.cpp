@@ -8,12 +8,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cli/hostile_util.h"
 #include "input/discovery.h"
 #include "input/list_reader.h"
+#include "records/binary.h"
 #include "records/failure.h"
 
 namespace veltran::test::hostile {
@@ -189,6 +191,18 @@ TEST(FileContents, KeptContentsReadAsTheFilesWould) {
         EXPECT_EQ(ReadAll(dirs, true), later);
         EXPECT_NE(later, "no files");
     }
+}
+
+// Kept bytes damaged after they were written fail as damage: a count read from
+// them is not trusted to size anything first.
+TEST(FileContents, ADamagedCountIsDamageNotAnAllocation) {
+    BinaryWriter out;
+    out.Unsigned(0);  // staffing positions
+    out.Unsigned(1);  // one beneficiary
+    for (int text = 0; text < 4; ++text) out.Text("");
+    out.Signed(1);                         // number in the pack
+    out.Unsigned(std::uint64_t{1} << 40);  // periods, far more than the bytes left
+    EXPECT_THROW(DeserializeList(out.Bytes()), std::runtime_error);
 }
 
 }  // namespace

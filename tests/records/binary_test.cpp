@@ -55,6 +55,22 @@ TEST(Binary, ReadingPastTheEndOrACutNumberThrows) {
 
     BinaryReader empty("");
     EXPECT_THROW(empty.Double(), std::runtime_error);
+
+    // Ten bytes carry 70 bits; a number has 64, so the tenth byte may hold only
+    // the highest bit.
+    BinaryReader largest("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x01");
+    EXPECT_EQ(largest.Unsigned(), ~std::uint64_t{0});
+    BinaryReader tooLarge("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x7F");
+    EXPECT_THROW(tooLarge.Unsigned(), std::runtime_error);
+
+    // A count is of items of a byte or more: no more than the bytes left.
+    BinaryWriter counts;
+    counts.Unsigned(2);
+    counts.Unsigned(5);
+    counts.Text("ab");
+    BinaryReader in(counts.Bytes());
+    EXPECT_EQ(in.Count(), 2u);
+    EXPECT_THROW(in.Count(), std::runtime_error);
 }
 
 }  // namespace
