@@ -192,8 +192,9 @@ void InstallInterruptCleanup() {
 
 SaveFile::SaveFile(std::filesystem::path path, std::string kind)
     : path_(std::move(path)), kind_(std::move(kind)) {
-    replaced_ = CheckTarget();
+    const std::filesystem::file_status existing = CheckTarget();
     CreateTemporary(path_.has_parent_path() ? path_.parent_path() : std::filesystem::path("."));
+    KeepPermissionsOf(existing);
 }
 
 SaveFile::SaveFile(TemporaryIn where, std::string kind)
@@ -239,19 +240,34 @@ void SaveFile::CreateTemporary(const std::filesystem::path& dir) {
     slot_ = RegisterPending(temp_.native());
 }
 
-// A file replaced keeps the permissions it had. Given once the new file is
-// on the disk: a file that may then be neither read nor written (mode 0000,
-// say) could no longer be opened to be flushed.
+// A file replaced keeps the permissions it had: given at once, so that no
+// one reads the new file whom the old one kept out, but for the owner's right
+// to read and write, which the file needs until it is flushed (a closed file
+// of mode 0000 could not be opened to be flushed); whole before the rename.
 void SaveFile::KeepPermissionsOf(const std::filesystem::file_status& existing) {
 #ifdef _WIN32
     (void)existing;
 #else
     struct stat status {};
+    keptMode_ = -1;
     if (!std::filesystem::is_regular_file(existing) || ::stat(path_.c_str(), &status) != 0) return;
-    int fd = ::open(temp_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES) fd = ::open(temp_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    keptMode_ = static_cast<int>(status.st_mode & 07777);
+    ChangeMode(keptMode_ | S_IRUSR | S_IWUSR);
+#endif
+}
+
+void SaveFile::ChangeMode(int mode) {
+#ifdef _WIN32
+    (void)mode;
+#else
+    const auto bits = static_cast<mode_t>(mode);
+    if (fd_ >= 0) {
+        ::fchmod(fd_, bits);
+        return;
+    }
+    const int fd = ::open(temp_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
-    ::fchmod(fd, status.st_mode & 07777);
+    ::fchmod(fd, bits);
     ::close(fd);
 #endif
 }
@@ -385,7 +401,8 @@ void SaveFileBatch::Commit() {
 
 void SaveFile::Name(std::filesystem::path path) {
     path_ = std::move(path);
-    replaced_ = CheckTarget();
+    const std::filesystem::file_status existing = CheckTarget();
+    KeepPermissionsOf(existing);
 }
 
 void SaveFile::CommitAs(std::filesystem::path path) {
@@ -397,7 +414,11 @@ void SaveFile::CommitAs(std::filesystem::path path) {
 void SaveFile::Commit() {
     if (committed_) return;
     FlushToDisk();
-    KeepPermissionsOf(replaced_);
+#ifndef _WIN32
+    // Flushed: the owner may now lose a right the file it replaces lacked.
+    const int ownerReadWrite = S_IRUSR | S_IWUSR;
+    if (keptMode_ >= 0 && (keptMode_ & ownerReadWrite) != ownerReadWrite) ChangeMode(keptMode_);
+#endif
     if (void (*hook)() = beforeRenameHook.load()) hook();
 #ifdef _WIN32
     if (!MoveFileExW(temp_.c_str(), path_.c_str(),

@@ -74,6 +74,7 @@ private:
     std::filesystem::file_status CheckTarget();
     void CreateTemporary(const std::filesystem::path& dir);
     void KeepPermissionsOf(const std::filesystem::file_status& existing);
+    void ChangeMode(int mode);
     void FlushToDisk();
     void SyncClosed();
     void Flush();
@@ -83,10 +84,10 @@ private:
 
     std::filesystem::path path_;
     std::string kind_;
-    std::filesystem::file_status replaced_;  // what stood at path_ when it was checked
     std::filesystem::path temp_;
     int fd_ = -1;
-    int slot_ = -1;  // where an interrupt finds the temporary file
+    int slot_ = -1;      // where an interrupt finds the temporary file
+    int keptMode_ = -1;  // the permissions of the file replaced, if any
     std::string buffer_;
     bool committed_ = false;
     bool synced_ = false;  // closed and on the disk

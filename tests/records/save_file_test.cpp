@@ -64,6 +64,22 @@ TEST(SaveFile, ReplacesTheFileAndKeepsItsPermissions) {
     EXPECT_EQ(status.st_mode & 0777, 0640u);
     EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"protocol.html"});
 
+    // While it waits to be committed, the new text is kept from those the old
+    // file kept out.
+    chmod(file.c_str(), 0600);
+    {
+        SaveFile waiting(file, "Файл протокола");
+        waiting.Write("newer text");
+        waiting.Close();
+        for (const auto& entry : fs::directory_iterator(dir.Path())) {
+            ASSERT_EQ(stat(entry.path().c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 0077, 0u) << entry.path();
+        }
+        waiting.Commit();
+    }
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+
     // Written in pieces, and a new file.
     const fs::path fresh = dir.Path() / "fresh.html";
     {
