@@ -67,8 +67,7 @@ double BinaryReader::Double() {
 }
 
 std::string BinaryReader::Text() {
-    const std::uint64_t size = Unsigned();
-    if (size > bytes_.size() - pos_) Damaged();
+    const std::size_t size = Count();  // of bytes
     std::string text(bytes_.substr(pos_, size));
     pos_ += size;
     return text;
