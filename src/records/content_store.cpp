@@ -54,6 +54,7 @@ ContentStore::Handle ContentStore::Put(std::string_view bytes) {
         }
         if (file_) {
             Handle handle{fileSize_, bytes.size(), true};
+            errno = 0;
             if (MoveTo(fileSize_, true) &&
                 std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size()) {
                 fileSize_ += bytes.size();
@@ -61,8 +62,7 @@ ContentStore::Handle ContentStore::Put(std::string_view bytes) {
                 return handle;
             }
             // A full disk: the rest stays in memory.
-            fileFailed_ = true;
-            position_ = kUnknownPosition;
+            FileLost(errno);
         }
     }
     // A record never straddles two pieces of memory.
@@ -101,14 +101,23 @@ std::string ContentStore::Get(const Handle& handle) const {
     }
     std::string bytes(handle.size, '\0');
     errno = 0;
-    const bool read = MoveTo(handle.offset, false) &&
+    const bool read = lostError_ == 0 && MoveTo(handle.offset, false) &&
                       std::fread(bytes.data(), 1, bytes.size(), file_) == bytes.size();
-    position_ = read ? handle.offset + handle.size : kUnknownPosition;
     if (!read) {
+        // Moving to read writes out what is buffered: a failure may have
+        // lost bytes of any record.
+        if (lostError_ == 0) FileLost(errno);
         throw std::runtime_error("не удалось прочитать временный файл сверки (" +
-                                 SystemErrorText(errno) + ")");
+                                 SystemErrorText(lostError_) + ")");
     }
+    position_ = handle.offset + handle.size;
     return bytes;
+}
+
+void ContentStore::FileLost(int error) const {
+    fileFailed_ = true;
+    lostError_ = error != 0 ? error : EIO;
+    position_ = kUnknownPosition;
 }
 
 }  // namespace veltran

@@ -44,7 +44,13 @@ private:
     std::vector<std::size_t> waiting_;  // per piece, the records not yet taken
     std::uint64_t inMemory_ = 0;
     std::FILE* file_ = nullptr;
-    bool fileFailed_ = false;  // no temporary file to be had: memory it is
+    // No temporary file to be had, or it failed: memory it is.
+    mutable bool fileFailed_ = false;
+    // Why bytes given to the file may have been lost (a buffer that could
+    // not be written out is dropped), 0 while none were: what it holds is
+    // then read back no more, since a later record could leave a gap that
+    // reads as zeros.
+    mutable int lostError_ = 0;
     std::uint64_t fileSize_ = 0;
     // Where the file stands, and whether it was last written or read.
     static constexpr std::uint64_t kUnknownPosition = ~std::uint64_t{0};
@@ -52,6 +58,7 @@ private:
     mutable bool writing_ = false;
 
     bool MoveTo(std::uint64_t offset, bool forWriting) const;
+    void FileLost(int error) const;
 };
 
 }  // namespace veltran

@@ -11,6 +11,14 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
 namespace veltran {
 namespace {
 
@@ -63,6 +71,47 @@ TEST(ContentStore, RecordsPutBetweenReadsAreKeptWhole) {
         EXPECT_EQ(store.Get(handles[i]), texts[i]) << "record " << i;
     }
 }
+
+#ifndef _WIN32
+// Bytes lost when the file's buffer could not be written out (a full disk,
+// then space again) are reported, not read back as zeros from the gap that
+// later records leave in the file.
+TEST(ContentStore, BytesLostInAFailedWriteAreNeverReadBack) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // This process's files may hold 4 KiB until the limit is raised.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t unlimited = limit.rlim_cur;
+        limit.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        ContentStore store(0);
+        const std::string lost(6000, 'a');
+        const ContentStore::Handle first = store.Put(lost);  // buffered: no error yet
+        try {
+            store.Get(first);
+            _exit(3);  // the failed write went unnoticed
+        } catch (const std::runtime_error&) {
+        }
+        limit.rlim_cur = unlimited;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string later(100, 'b');
+        const ContentStore::Handle second = store.Put(later);
+        if (store.Get(second) != later) _exit(4);
+        try {
+            if (store.Get(first) != lost) _exit(5);  // read back wrong
+            _exit(6);
+        } catch (const std::runtime_error&) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+#endif
 
 }  // namespace
 }  // namespace veltran
