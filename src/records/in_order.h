@@ -19,15 +19,18 @@ namespace veltran {
 
 // Runs job(i) for every i in [0, count) on the calling thread and one helper
 // thread, and calls take(i, result) on the calling thread for i = 0, 1, ... in
-// order as soon as result i is there. A job must not throw (it records its
-// failure in its result); when take throws, the remaining jobs are dropped and
-// the exception goes on once the helper has stopped.
+// order as soon as result i is there. A job records its failures in its
+// result; one that throws all the same (out of memory) throws in its turn, as
+// if taking it had thrown. When take throws, the remaining jobs are dropped
+// and the exception goes on once the helper has stopped.
 template <class Result, class Job, class Take>
 void RunInOrder(std::size_t count, Job job, Take take) {
     if (count == 0) return;
     std::mutex mutex;
     std::condition_variable ready;
     std::vector<std::optional<Result>> results(count);
+    std::vector<std::exception_ptr> failures(count);  // of jobs that threw
+    std::vector<char> done(count, 0);
     std::size_t nextJob = 0;  // the lowest job nobody has started
 
     // Claims the next job under the lock, runs it without it.
@@ -38,10 +41,18 @@ void RunInOrder(std::size_t count, Job job, Take take) {
             if (nextJob >= count) return false;
             index = nextJob++;
         }
-        Result result = job(index);
+        std::optional<Result> result;
+        std::exception_ptr failure;
+        try {
+            result.emplace(job(index));
+        } catch (...) {
+            failure = std::current_exception();
+        }
         {
             const std::lock_guard<std::mutex> lock(mutex);
-            results[index].emplace(std::move(result));
+            failures[index] = failure;
+            results[index] = std::move(result);
+            done[index] = true;
         }
         ready.notify_all();
         return true;
@@ -71,7 +82,7 @@ void RunInOrder(std::size_t count, Job job, Take take) {
         for (std::size_t i = 0; i < count; ++i) {
             // Rather than wait for result i, start a later job here.
             std::unique_lock<std::mutex> lock(mutex);
-            while (!results[i]) {
+            while (!done[i]) {
                 if (nextJob < count) {
                     lock.unlock();
                     runOne();
@@ -80,6 +91,7 @@ void RunInOrder(std::size_t count, Job job, Take take) {
                     ready.wait(lock);
                 }
             }
+            if (failures[i]) std::rethrow_exception(failures[i]);
             Result result = std::move(*results[i]);
             results[i].reset();
             lock.unlock();

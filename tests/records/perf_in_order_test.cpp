@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <new>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -57,6 +58,32 @@ TEST(RunInOrder, AFailingTakeStopsTheJobsAndGoesOn) {
     // running thread left behind would have ended the program).
     EXPECT_EQ(taken, (std::vector<std::size_t>{0, 1, 2}));
     EXPECT_GE(started.load(), 4);
+}
+
+// A job that throws, though it should record its failure, fails in its turn
+// on the calling thread: the results before it are taken, and a throw on the
+// helper thread does not end the program. Job 0 waits until job 1 has begun,
+// so that the two run on different threads; either may take either.
+TEST(RunInOrder, AJobThatThrowsFailsInItsTurn) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        std::atomic<bool> secondStarted{false};
+        std::vector<std::size_t> taken;
+        EXPECT_THROW(RunInOrder<std::size_t>(
+                         40,
+                         [&](std::size_t i) {
+                             if (i == 0) {
+                                 while (!secondStarted) std::this_thread::yield();
+                             }
+                             if (i == 1) {
+                                 secondStarted = true;
+                                 throw std::bad_alloc();
+                             }
+                             return i;
+                         },
+                         [&](std::size_t i, std::size_t) { taken.push_back(i); }),
+                     std::bad_alloc);
+        EXPECT_EQ(taken, std::vector<std::size_t>{0});
+    }
 }
 
 }  // namespace
