@@ -85,17 +85,21 @@ EnterpriseOutcome WorkOnEnterprise(const RunRequest& request, std::unique_ptr<En
         slot.reset();
         return outcome;
     }
-    Enterprise& enterprise = *slot;
-    outcome.employer.registrationNumber = enterprise.registrationNumber;
-    outcome.employer.name = enterprise.name;
-    outcome.employer.insuredPersons = static_cast<std::int64_t>(enterprise.insuredPersons.size());
-    outcome.employer.namedListPersons = static_cast<std::int64_t>(enterprise.beneficiaries.size());
-    if (!enterprise.repeatedNumbers.empty()) {
-        outcome.repeatedNumbers = std::move(enterprise.repeatedNumbers);
-        slot.reset();
-        return outcome;
-    }
+    // Nothing may leave a job unrecorded: it runs on a helper thread, where
+    // even running out of memory must wait for its turn to be reported.
     try {
+        Enterprise& enterprise = *slot;
+        outcome.employer.registrationNumber = enterprise.registrationNumber;
+        outcome.employer.name = enterprise.name;
+        outcome.employer.insuredPersons =
+            static_cast<std::int64_t>(enterprise.insuredPersons.size());
+        outcome.employer.namedListPersons =
+            static_cast<std::int64_t>(enterprise.beneficiaries.size());
+        if (!enterprise.repeatedNumbers.empty()) {
+            outcome.repeatedNumbers = std::move(enterprise.repeatedNumbers);
+            slot.reset();
+            return outcome;
+        }
         const bool hasList = !enterprise.listFile.empty();
         ReconciliationResult result;
         // Corrective and pension data cover only some persons and days.
