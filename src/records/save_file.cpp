@@ -23,6 +23,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -36,6 +37,7 @@ constexpr std::size_t kFlushSize = 1 << 20;
 
 std::atomic<void (*)()> beforeRenameHook{nullptr};
 std::atomic<int (*)()> flushHook{nullptr};
+std::atomic<void (*)()> afterCreateHook{nullptr};
 
 // Flushes one file to the disk; false with errno set when that fails.
 bool FlushDescriptor(int fd) {
@@ -146,6 +148,39 @@ std::string RandomHex() {
 }
 
 #ifndef _WIN32
+// A temporary file exists before it is recorded for an interrupt to find,
+// so creating and recording it is one step that an interrupt's cleanup waits
+// for. The thread taking the step holds its interrupts back meanwhile, as a
+// handler on that thread could not wait for it; a handler on another thread
+// waits until no step is under way. Once cleanup has begun no step begins:
+// the process is ending.
+std::atomic<int> stepsUnderWay{0};
+std::atomic<bool> cleanupBegun{false};
+
+class CreationStep {
+public:
+    CreationStep() {
+        sigset_t interrupts;
+        sigemptyset(&interrupts);
+        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupts, signalNumber);
+        pthread_sigmask(SIG_BLOCK, &interrupts, &saved_);
+        ++stepsUnderWay;
+        if (cleanupBegun) {
+            --stepsUnderWay;
+            for (;;) ::pause();  // until the signal being handled ends the process
+        }
+    }
+    ~CreationStep() {
+        --stepsUnderWay;
+        pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+    }
+    CreationStep(const CreationStep&) = delete;
+    CreationStep& operator=(const CreationStep&) = delete;
+
+private:
+    sigset_t saved_{};
+};
+
 extern "C" void OnInterrupt(int signalNumber) {
     RemovePendingTemporaryFiles();
     std::signal(signalNumber, SIG_DFL);
@@ -163,8 +198,16 @@ void SetFlushHookForTesting(int (*hook)()) {
     flushHook.store(hook);
 }
 
+void SetAfterCreateHookForTesting(void (*hook)()) {
+    afterCreateHook.store(hook);
+}
+
 void RemovePendingTemporaryFiles() noexcept {
 #ifndef _WIN32
+    cleanupBegun = true;
+    while (stepsUnderWay != 0) {
+        // a step on another thread is a system call from done
+    }
     for (PendingTable* table = &firstTable; table;
          table = table->next.load(std::memory_order_acquire)) {
         for (std::size_t i = 0; i < kSlots; ++i) {
@@ -218,26 +261,32 @@ std::filesystem::file_status SaveFile::CheckTarget() {
 }
 
 void SaveFile::CreateTemporary(const std::filesystem::path& dir) {
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && fd_ < 0 && error == EEXIST; ++attempt) {
         temp_ = dir / (".veltran-" + RandomHex() + ".tmp");
 #ifdef _WIN32
         fd_ =
             _wopen(temp_.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+        error = errno;
 #else
+        const CreationStep step;
         // Never an existing entry: not a file another program made, not a link.
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-#endif
-        if (fd_ < 0 && errno != EEXIST) {
-            const int error = errno;
-            temp_.clear();
-            Fail("не удалось создать файл", error);
+        error = errno;
+        if (fd_ >= 0) {
+            if (void (*hook)() = afterCreateHook.load()) hook();
+            slot_ = RegisterPending(temp_.native());
         }
+#endif
     }
     if (fd_ < 0) {
         temp_.clear();
-        Fail("не удалось создать временный файл", EEXIST);
+        if (error == EEXIST) Fail("не удалось создать временный файл", EEXIST);
+        Fail("не удалось создать файл", error);
     }
+#ifdef _WIN32
     slot_ = RegisterPending(temp_.native());
+#endif
 }
 
 // A file replaced keeps the permissions it had: given at once, so that no

@@ -1,9 +1,13 @@
 #pragma once
-// For tests only: lets a test interrupt a save at its most delicate moment,
-// after the temporary file is complete and before it replaces the old file,
-// or make flushing a file to the disk fail.
+// For tests only: lets a test interrupt a save at its most delicate moments,
+// just after the temporary file is created and once it is complete before it
+// replaces the old file, or make flushing a file to the disk fail.
 
 namespace veltran {
+
+// Called between creating each temporary file and recording it for an
+// interrupt to remove; nullptr for none.
+void SetAfterCreateHookForTesting(void (*hook)());
 
 // Called before each rename; nullptr for none.
 void SetBeforeRenameHookForTesting(void (*hook)());

@@ -6,18 +6,21 @@
 #include "records/save_file.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "records/save_file_testing.h"
@@ -177,6 +180,42 @@ TEST(SaveFile, AnInterruptBeforeTheRenameLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     EXPECT_EQ(ReadFile(file), "the complete old protocol");
     EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"protocol.html"});
+}
+
+// An interrupt just after a temporary file is created, before it is
+// recorded for removal: on the thread creating it, or on another thread while
+// the creation is under way. Either way the file is removed.
+TEST(SaveFile, AnInterruptAsTheTemporaryFileIsCreatedLeavesNothing) {
+    static pthread_t interrupted;
+    struct Case {
+        const char* where;
+        void (*hook)();
+    };
+    const Case cases[] = {
+        {"the thread creating it", [] { std::raise(SIGTERM); }},
+        {"another thread",
+         [] {
+             pthread_kill(interrupted, SIGTERM);
+             // The creation takes its time: the other thread's cleanup runs now.
+             std::this_thread::sleep_for(std::chrono::milliseconds(200));
+         }},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const fs::path file = dir.Path() / "protocol.html";
+        WriteFile(file, "the complete old protocol");
+        const int status = InChild([&] {
+            InstallInterruptCleanup();
+            SetAfterCreateHookForTesting(c.hook);
+            interrupted = pthread_self();
+            std::thread saving([&] { SaveWholeFile(file, "the new protocol", "Файл протокола"); });
+            saving.join();
+        });
+        ASSERT_TRUE(WIFSIGNALED(status)) << c.where;
+        EXPECT_EQ(WTERMSIG(status), SIGTERM) << c.where;
+        EXPECT_EQ(ReadFile(file), "the complete old protocol") << c.where;
+        EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"protocol.html"}) << c.where;
+    }
 }
 
 TEST(SaveFile, AnAbandonedSaveLeavesNothing) {
