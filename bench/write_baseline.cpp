@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     const std::string filler(static_cast<std::size_t>(largest), 'x');
 
     const auto start = std::chrono::steady_clock::now();
-    veltran::SaveFileBatch batch;
+    veltran::SaveFileBatch batch(argv[2]);
     std::uintmax_t bytes = 0;
     for (const auto& [name, size] : files) {
         auto file = std::make_unique<veltran::SaveFile>(fs::path(argv[2]) / name, "Файл");

@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 #endif
 
@@ -38,6 +39,7 @@ constexpr std::size_t kFlushSize = 1 << 20;
 std::atomic<void (*)()> beforeRenameHook{nullptr};
 std::atomic<int (*)()> flushHook{nullptr};
 std::atomic<void (*)()> afterCreateHook{nullptr};
+std::atomic<int (*)()> sharedFlushHook{nullptr};
 
 // Flushes one file to the disk; false with errno set when that fails.
 bool FlushDescriptor(int fd) {
@@ -196,6 +198,10 @@ void SetBeforeRenameHookForTesting(void (*hook)()) {
 
 void SetFlushHookForTesting(int (*hook)()) {
     flushHook.store(hook);
+}
+
+void SetSharedFlushHookForTesting(int (*hook)()) {
+    sharedFlushHook.store(hook);
 }
 
 void SetAfterCreateHookForTesting(void (*hook)()) {
@@ -403,33 +409,42 @@ void SaveFile::SyncClosed() {
     synced_ = true;
 }
 
-void SyncFiles(const std::vector<SaveFile*>& files) {
 #ifdef __linux__
-    // One flush of the file system instead of one per file: a run may write
-    // thousands of protocols, and each flush waits for the disk.
-    if (!files.empty() && !files.front()->temp_.empty() && !flushHook.load()) {
-        int onFileSystem =
-            ::open(files.front()->temp_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        // A directory that may be written but not listed: any file of it
-        // names its file system as well.
-        if (onFileSystem < 0)
-            onFileSystem = ::open(files.front()->temp_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (onFileSystem >= 0) {
-            const bool done = ::syncfs(onFileSystem) == 0;
-            ::close(onFileSystem);
-            if (done) {
-                // Only files of that directory are surely of that file system.
-                const std::filesystem::path flushed = files.front()->temp_.parent_path();
-                for (SaveFile* file : files) {
-                    if (file->fd_ < 0 && file->temp_.parent_path() == flushed) {
-                        file->synced_ = true;
-                    }
-                }
-            }
+namespace {
+
+// Whether the system's flush of a whole file system reports the write errors
+// of its files: Linux's does from 5.8 on, and earlier ones report none.
+bool SharedFlushReportsErrors() {
+    static const bool reports = [] {
+        struct utsname system {};
+        int major = 0;
+        int minor = 0;
+        if (::uname(&system) != 0 || std::sscanf(system.release, "%d.%d", &major, &minor) != 2) {
+            return false;
         }
+        return major > 5 || (major == 5 && minor >= 8);
+    }();
+    return reports;
+}
+
+}  // namespace
+#endif
+
+SaveFileBatch::SaveFileBatch(const std::filesystem::path& directory) {
+#ifdef __linux__
+    // Open from the start: the flush reports only errors that came after.
+    if (SharedFlushReportsErrors() || sharedFlushHook.load()) {
+        fileSystem_ =
+            ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
 #else
-    (void)files;
+    (void)directory;
+#endif
+}
+
+SaveFileBatch::~SaveFileBatch() {
+#ifdef __linux__
+    if (fileSystem_ >= 0) ::close(fileSystem_);
 #endif
 }
 
@@ -437,12 +452,41 @@ void SaveFileBatch::Add(std::unique_ptr<SaveFile> file) {
     files_.push_back(std::move(file));
 }
 
+// One flush of the file system instead of one per file: a run may write
+// thousands of protocols, and each flush waits for the disk.
+void SaveFileBatch::FlushTogether(const std::vector<std::unique_ptr<SaveFile>>& files) {
+#ifdef __linux__
+    int (*hook)() = sharedFlushHook.load();
+    if (fileSystem_ < 0 || togetherFailed_ || files.empty() || files.front()->temp_.empty() ||
+        (!hook && flushHook.load())) {
+        return;
+    }
+    // Only files of one directory on the flushed file system are surely on it.
+    const std::filesystem::path directory = files.front()->temp_.parent_path();
+    struct stat flushed {};
+    struct stat first {};
+    if (::fstat(fileSystem_, &flushed) != 0 ||
+        ::stat(directory.empty() ? "." : directory.c_str(), &first) != 0 ||
+        flushed.st_dev != first.st_dev) {
+        return;
+    }
+    const bool done = hook ? hook() == 0 : ::syncfs(fileSystem_) == 0;
+    if (!done) {
+        togetherFailed_ = true;
+        return;
+    }
+    for (const auto& file : files) {
+        if (file->fd_ < 0 && file->temp_.parent_path() == directory) file->synced_ = true;
+    }
+#else
+    (void)files;
+#endif
+}
+
 void SaveFileBatch::Commit() {
     std::vector<std::unique_ptr<SaveFile>> files = std::move(files_);
     files_.clear();
-    std::vector<SaveFile*> all;
-    for (const auto& file : files) all.push_back(file.get());
-    SyncFiles(all);
+    FlushTogether(files);
     // Each file the shared flush did not cover is flushed as it is committed,
     // so that a failure leaves the files before it committed.
     for (const auto& file : files) file->Commit();

@@ -63,8 +63,8 @@ public:
     void CommitAs(std::filesystem::path path);
     // Writes out what is buffered and closes the file without waiting for
     // the disk, so that many files may wait without holding a descriptor
-    // each. Commit, or SyncFiles for many at once, flushes it to the disk
-    // before it is renamed.
+    // each. Commit, or a SaveFileBatch for many at once, flushes it to the
+    // disk before it is renamed.
     void Close();
 
     const std::filesystem::path& Path() const { return path_; }
@@ -78,7 +78,7 @@ private:
     void FlushToDisk();
     void SyncClosed();
     void Flush();
-    friend void SyncFiles(const std::vector<SaveFile*>& files);
+    friend class SaveFileBatch;
     [[noreturn]] void Fail(std::string_view what, int errorNumber);
     void Discard() noexcept;
 
@@ -93,15 +93,14 @@ private:
     bool synced_ = false;  // closed and on the disk
 };
 
-// Flushes closed files to the disk with one call for the whole file system,
-// where the system has one and it succeeds. Commit flushes any file it did
-// not cover on its own.
-void SyncFiles(const std::vector<SaveFile*>& files);
-
 // Files saved together, each added once complete and closed. Commit flushes
 // them all to the disk at once and renames each over its name in the order
 // added; it throws SaveFileError at the first that fails, those before it
 // staying committed. Files not committed are removed with the batch.
+//
+// The files of `directory` are flushed with one call for the whole file
+// system where the system has one that reports write errors; any other file,
+// and every file once such a flush has failed, is flushed on its own.
 class SaveFileBatch {
 public:
     // How many files a writer of many commits at a time: each commit waits
@@ -109,12 +108,25 @@ public:
     // Fewer, larger groups write thousands of small files markedly faster.
     static constexpr std::size_t kGroupSize = 512;
 
+    // Made before the first file of `directory` it will commit is written:
+    // a flush of the file system then answers for every write since.
+    explicit SaveFileBatch(const std::filesystem::path& directory);
+    ~SaveFileBatch();
+    SaveFileBatch(const SaveFileBatch&) = delete;
+    SaveFileBatch& operator=(const SaveFileBatch&) = delete;
+
     void Add(std::unique_ptr<SaveFile> file);
     void Commit();
     std::size_t Size() const { return files_.size(); }
 
 private:
+    void FlushTogether(const std::vector<std::unique_ptr<SaveFile>>& files);
+
     std::vector<std::unique_ptr<SaveFile>> files_;
+    int fileSystem_ = -1;  // the directory, open since the batch was made
+    // A failed flush of the file system may have been of a file of a later
+    // group, whose error no later flush reports again.
+    bool togetherFailed_ = false;
 };
 
 // The whole file in one call.

@@ -195,8 +195,11 @@ void RunEnterprises(const RunRequest& request, const ProgressCallback& progress,
     }
 
     // Small protocols wait here for the end of the reading; large ones in
-    // temporary files beside where they will be written.
+    // temporary files beside where they will be written. The protocols are
+    // committed in groups, the disk waited for once per group; the batch is
+    // made before any of them is written, so that its flushes answer for all.
     ContentStore protocols;
+    SaveFileBatch batch(PathFromUtf8(request.protocolDir));
     std::vector<EnterpriseOutcome> outcomes(enterprises.size());
     RunInOrder<EnterpriseOutcome>(
         enterprises.size(),
@@ -212,8 +215,6 @@ void RunEnterprises(const RunRequest& request, const ProgressCallback& progress,
     for (const EnterpriseOutcome& outcome : outcomes) {
         if (outcome.readFailure) std::rethrow_exception(outcome.readFailure);
     }
-    // Protocols are committed in groups, the disk waited for once per group.
-    SaveFileBatch batch;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         EnterpriseOutcome& outcome = outcomes[i];
         if (!outcome.repeatedNumbers.empty()) {

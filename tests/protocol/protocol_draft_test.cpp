@@ -55,7 +55,7 @@ TEST(ProtocolDraft, TheBytesAreTheSameInMemoryAndInAFileWhereverItSpills) {
         }
         draft.Finish();
         EXPECT_EQ(HasTemporaryFile(dir.Path()), c.spills);
-        SaveFileBatch batch;
+        SaveFileBatch batch(dir.Path());
         batch.Add(draft.Stage("p.htm"));
         batch.Commit();
         EXPECT_TRUE(test::ReadFile(dir.Path() / "p.htm") == expected);

@@ -277,13 +277,50 @@ TEST(SaveFile, FilesNamedWhenCommittedWaitClosedAndCommitLikeAnySave) {
 // Files committed together that are flushed one by one (the system cannot
 // flush the whole file system at once): a flush that fails leaves the files
 // before it committed, the one that failed and those after it untouched.
+// A flush of the whole file system that fails reports an error of any file
+// of it, perhaps of one a later group holds; no later flush reports that
+// error again. Once one has failed, every file is flushed on its own.
+TEST(SaveFileBatch, AfterAFailedSharedFlushEveryFileIsFlushedOnItsOwn) {
+    TempDir dir;
+    static int sharedFlushes = 0;
+    static int ownFlushes = 0;
+    sharedFlushes = 0;
+    ownFlushes = 0;
+    SetSharedFlushHookForTesting([] { return ++sharedFlushes == 2 ? EIO : 0; });
+    SetFlushHookForTesting([] {
+        ++ownFlushes;
+        return 0;
+    });
+    SaveFileBatch batch(dir.Path());
+    std::vector<int> ownFlushesAfter;
+    for (int group = 0; group < 3; ++group) {
+        for (int i = 0; i < 2; ++i) {
+            auto file = std::make_unique<SaveFile>(
+                dir.Path() / ("p" + std::to_string(group) + std::to_string(i) + ".html"),
+                "Файл протокола");
+            file->Write("text");
+            file->Close();
+            batch.Add(std::move(file));
+        }
+        batch.Commit();
+        ownFlushesAfter.push_back(ownFlushes);
+    }
+    SetSharedFlushHookForTesting(nullptr);
+    SetFlushHookForTesting(nullptr);
+    // The first group is flushed together; the second's shared flush fails,
+    // and from then on each file is flushed on its own.
+    EXPECT_EQ(ownFlushesAfter, (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(sharedFlushes, 2);
+    EXPECT_EQ(Names(dir.Path()).size(), 6u);
+}
+
 TEST(SaveFileBatch, AFailedFlushLeavesTheFilesBeforeItCommitted) {
     TempDir dir;
     WriteFile(dir.Path() / "b.html", "the complete old b");
     static int flushes = 0;
     flushes = 0;
     SetFlushHookForTesting([] { return ++flushes == 2 ? EIO : 0; });
-    SaveFileBatch batch;
+    SaveFileBatch batch(dir.Path());
     for (const char* name : {"a.html", "b.html", "c.html"}) {
         auto file = std::make_unique<SaveFile>(dir.Path() / name, "Файл протокола");
         file->Write(std::string("new ") + name);
@@ -312,7 +349,7 @@ TEST(SaveFileBatch, AFileWithoutReadOrWriteRightIsReplacedWhenFlushedOnItsOwn) {
         WriteFile(path, "old");
         chmod(path.c_str(), mode);
         SetFlushHookForTesting([] { return 0; });
-        SaveFileBatch batch;
+        SaveFileBatch batch(dir.Path());
         auto file = std::make_unique<SaveFile>(path, "Файл протокола");
         file->Write("new");
         file->Close();
