@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -184,9 +185,21 @@ TEST(SaveFile, AnInterruptBeforeTheRenameLeavesTheOldFileAndNoTemporaryFile) {
 
 // An interrupt just after a temporary file is created, before it is
 // recorded for removal: on the thread creating it, or on another thread while
-// the creation is under way. Either way the file is removed.
+// the creation is under way. Either way the file is removed. The handler is
+// the one the window installs (cleanup, then the signal's own end); the save
+// never reaches its rename, so the outcome does not hang on which thread is
+// quicker.
+std::atomic<bool> handlerBegan{false};
+pthread_t interruptedThread;
+
+extern "C" void CleanUpAndEnd(int signalNumber) {
+    handlerBegan = true;
+    RemovePendingTemporaryFiles();
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
 TEST(SaveFile, AnInterruptAsTheTemporaryFileIsCreatedLeavesNothing) {
-    static pthread_t interrupted;
     struct Case {
         const char* where;
         void (*hook)();
@@ -195,9 +208,11 @@ TEST(SaveFile, AnInterruptAsTheTemporaryFileIsCreatedLeavesNothing) {
         {"the thread creating it", [] { std::raise(SIGTERM); }},
         {"another thread",
          [] {
-             pthread_kill(interrupted, SIGTERM);
-             // The creation takes its time: the other thread's cleanup runs now.
-             std::this_thread::sleep_for(std::chrono::milliseconds(200));
+             pthread_kill(interruptedThread, SIGTERM);
+             while (!handlerBegan) std::this_thread::yield();
+             // Time for a cleanup that does not wait for the creation to be
+             // done: the file is then left behind.
+             std::this_thread::sleep_for(std::chrono::milliseconds(50));
          }},
     };
     for (const Case& c : cases) {
@@ -205,9 +220,12 @@ TEST(SaveFile, AnInterruptAsTheTemporaryFileIsCreatedLeavesNothing) {
         const fs::path file = dir.Path() / "protocol.html";
         WriteFile(file, "the complete old protocol");
         const int status = InChild([&] {
-            InstallInterruptCleanup();
+            std::signal(SIGTERM, CleanUpAndEnd);
             SetAfterCreateHookForTesting(c.hook);
-            interrupted = pthread_self();
+            SetBeforeRenameHookForTesting([] {
+                for (;;) pause();
+            });
+            interruptedThread = pthread_self();
             std::thread saving([&] { SaveWholeFile(file, "the new protocol", "Файл протокола"); });
             saving.join();
         });
