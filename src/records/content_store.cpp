@@ -54,7 +54,6 @@ ContentStore::Handle ContentStore::Put(std::string_view bytes) {
         }
         if (file_) {
             Handle handle{fileSize_, bytes.size(), true};
-            errno = 0;
             if (MoveTo(fileSize_, true) &&
                 std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size()) {
                 fileSize_ += bytes.size();
@@ -62,7 +61,7 @@ ContentStore::Handle ContentStore::Put(std::string_view bytes) {
                 return handle;
             }
             // A full disk: the rest stays in memory.
-            FileLost(errno);
+            StopWriting();
         }
     }
     // A record never straddles two pieces of memory.
@@ -101,22 +100,21 @@ std::string ContentStore::Get(const Handle& handle) const {
     }
     std::string bytes(handle.size, '\0');
     errno = 0;
-    const bool read = lostError_ == 0 && MoveTo(handle.offset, false) &&
+    const bool read = MoveTo(handle.offset, false) &&
                       std::fread(bytes.data(), 1, bytes.size(), file_) == bytes.size();
     if (!read) {
-        // Moving to read writes out what is buffered: a failure may have
-        // lost bytes of any record.
-        if (lostError_ == 0) FileLost(errno);
+        // Moving to read writes out what is buffered, which may have failed.
+        const int error = errno != 0 ? errno : EIO;  // a record the file ends within
+        StopWriting();
         throw std::runtime_error("не удалось прочитать временный файл сверки (" +
-                                 SystemErrorText(lostError_) + ")");
+                                 SystemErrorText(error) + ")");
     }
     position_ = handle.offset + handle.size;
     return bytes;
 }
 
-void ContentStore::FileLost(int error) const {
+void ContentStore::StopWriting() const {
     fileFailed_ = true;
-    lostError_ = error != 0 ? error : EIO;
     position_ = kUnknownPosition;
 }
 

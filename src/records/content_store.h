@@ -44,13 +44,12 @@ private:
     std::vector<std::size_t> waiting_;  // per piece, the records not yet taken
     std::uint64_t inMemory_ = 0;
     std::FILE* file_ = nullptr;
-    // No temporary file to be had, or it failed: memory it is.
+    // No temporary file to be had, or writing to it failed: memory it is.
+    // Nothing is written to the file after a failure: a buffer that could not
+    // be written out is dropped, and a record written after it would leave a
+    // gap that reads as zeros. The records lost then end before the file
+    // does, and reading them fails.
     mutable bool fileFailed_ = false;
-    // Why bytes given to the file may have been lost (a buffer that could
-    // not be written out is dropped), 0 while none were: what it holds is
-    // then read back no more, since a later record could leave a gap that
-    // reads as zeros.
-    mutable int lostError_ = 0;
     std::uint64_t fileSize_ = 0;
     // Where the file stands, and whether it was last written or read.
     static constexpr std::uint64_t kUnknownPosition = ~std::uint64_t{0};
@@ -58,7 +57,7 @@ private:
     mutable bool writing_ = false;
 
     bool MoveTo(std::uint64_t offset, bool forWriting) const;
-    void FileLost(int error) const;
+    void StopWriting() const;
 };
 
 }  // namespace veltran

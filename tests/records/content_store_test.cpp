@@ -73,43 +73,77 @@ TEST(ContentStore, RecordsPutBetweenReadsAreKeptWhole) {
 }
 
 #ifndef _WIN32
-// Bytes lost when the file's buffer could not be written out (a full disk,
-// then space again) are reported, not read back as zeros from the gap that
-// later records leave in the file.
-TEST(ContentStore, BytesLostInAFailedWriteAreNeverReadBack) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // This process's files may hold 4 KiB until the limit is raised.
-        std::signal(SIGXFSZ, SIG_IGN);
+// Files of this process may hold 4 KiB while `limited`; writing past that
+// fails as on a full disk.
+void LimitFileSize(bool limited) {
+    static const rlim_t unlimited = [] {
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
-        const rlim_t unlimited = limit.rlim_cur;
-        limit.rlim_cur = 4096;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        ContentStore store(0);
-        const std::string lost(6000, 'a');
-        const ContentStore::Handle first = store.Put(lost);  // buffered: no error yet
-        try {
-            store.Get(first);
-            _exit(3);  // the failed write went unnoticed
-        } catch (const std::runtime_error&) {
-        }
-        limit.rlim_cur = unlimited;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        const std::string later(100, 'b');
-        const ContentStore::Handle second = store.Put(later);
-        if (store.Get(second) != later) _exit(4);
-        try {
-            if (store.Get(first) != lost) _exit(5);  // read back wrong
-            _exit(6);
-        } catch (const std::runtime_error&) {
-        }
-        _exit(0);
+        return limit.rlim_cur;
+    }();
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = limited ? 4096 : unlimited;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// A disk full for a while, then with space again. Bytes lost in a buffer
+// that could not be written out are reported, not read back as zeros from
+// the gap a later record would leave; records written whole before the
+// failure, and those kept in memory after it, read back as they were. Each
+// case runs in a process of its own and exits with 0 or the number of the
+// check that failed.
+TEST(ContentStore, AFullDiskLosesNoRecordUnnoticed) {
+    struct Case {
+        const char* name;
+        int (*run)();
+    };
+    const Case cases[] = {
+        {"a buffered record lost as it is read back",
+         [] {
+             LimitFileSize(true);
+             ContentStore store(0);
+             const std::string lost(6000, 'a');
+             const ContentStore::Handle first = store.Put(lost);  // buffered: no error yet
+             try {
+                 store.Get(first);
+                 return 1;  // the failed write went unnoticed
+             } catch (const std::runtime_error&) {
+             }
+             LimitFileSize(false);
+             const std::string later(100, 'b');
+             const ContentStore::Handle second = store.Put(later);
+             if (store.Get(second) != later) return 2;
+             try {
+                 return store.Get(first) != lost ? 3 : 4;  // read back wrong, or at all
+             } catch (const std::runtime_error&) {
+             }
+             return 0;
+         }},
+        {"a record too large for the disk",
+         [] {
+             ContentStore store(0);
+             const std::string written(100, 'a');
+             const ContentStore::Handle first = store.Put(written);
+             if (store.Get(first) != written) return 1;  // on the disk now
+             LimitFileSize(true);
+             const std::string large(70000, 'b');
+             const ContentStore::Handle second = store.Put(large);  // kept in memory
+             LimitFileSize(false);
+             if (store.Get(first) != written) return 2;
+             if (store.Get(second) != large) return 3;
+             return 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        const pid_t pid = fork();
+        if (pid == 0) _exit(c.run());
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << c.name;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 #endif
 
