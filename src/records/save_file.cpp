@@ -212,7 +212,7 @@ void RemovePendingTemporaryFiles() noexcept {
 #ifndef _WIN32
     cleanupBegun = true;
     while (stepsUnderWay != 0) {
-        // a step on another thread is a system call from done
+        // a step on another thread is a file's creation and recording from done
     }
     for (PendingTable* table = &firstTable; table;
          table = table->next.load(std::memory_order_acquire)) {
@@ -409,9 +409,9 @@ void SaveFile::SyncClosed() {
     synced_ = true;
 }
 
-#ifdef __linux__
 namespace {
 
+#ifdef __linux__
 // Whether the system's flush of a whole file system reports the write errors
 // of its files: Linux's does from 5.8 on, and earlier ones report none.
 bool SharedFlushReportsErrors() {
@@ -426,16 +426,46 @@ bool SharedFlushReportsErrors() {
     }();
     return reports;
 }
+#endif
+
+// Whether the files of `directory` are on the file system `fileSystem` is
+// open on.
+bool OnFileSystem(int fileSystem, const std::filesystem::path& directory) {
+#ifdef __linux__
+    struct stat flushed {};
+    struct stat files {};
+    return fileSystem >= 0 && ::fstat(fileSystem, &flushed) == 0 &&
+           ::stat(directory.empty() ? "." : directory.c_str(), &files) == 0 &&
+           flushed.st_dev == files.st_dev;
+#else
+    (void)fileSystem;
+    (void)directory;
+    return false;
+#endif
+}
+
+bool FlushFileSystem(int fileSystem) {
+#ifdef __linux__
+    return ::syncfs(fileSystem) == 0;
+#else
+    (void)fileSystem;
+    return false;
+#endif
+}
 
 }  // namespace
-#endif
 
 SaveFileBatch::SaveFileBatch(const std::filesystem::path& directory) {
 #ifdef __linux__
     // Open from the start: the flush reports only errors that came after.
-    if (SharedFlushReportsErrors() || sharedFlushHook.load()) {
-        fileSystem_ =
-            ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (SharedFlushReportsErrors()) {
+        const char* name = directory.empty() ? "." : directory.c_str();
+        fileSystem_ = ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#ifdef O_TMPFILE
+        // A directory that may be written but not listed: a file of it without
+        // a name, gone when closed, names its file system as well.
+        if (fileSystem_ < 0) fileSystem_ = ::open(name, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+#endif
     }
 #else
     (void)directory;
@@ -453,24 +483,19 @@ void SaveFileBatch::Add(std::unique_ptr<SaveFile> file) {
 }
 
 // One flush of the file system instead of one per file: a run may write
-// thousands of protocols, and each flush waits for the disk.
+// thousands of protocols, and each flush waits for the disk. It covers the
+// closed files of the first file's directory, when that is on the file
+// system the batch holds open.
 void SaveFileBatch::FlushTogether(const std::vector<std::unique_ptr<SaveFile>>& files) {
-#ifdef __linux__
-    int (*hook)() = sharedFlushHook.load();
-    if (fileSystem_ < 0 || togetherFailed_ || files.empty() || files.front()->temp_.empty() ||
-        (!hook && flushHook.load())) {
-        return;
-    }
-    // Only files of one directory on the flushed file system are surely on it.
+    if (togetherFailed_ || files.empty() || files.front()->temp_.empty()) return;
     const std::filesystem::path directory = files.front()->temp_.parent_path();
-    struct stat flushed {};
-    struct stat first {};
-    if (::fstat(fileSystem_, &flushed) != 0 ||
-        ::stat(directory.empty() ? "." : directory.c_str(), &first) != 0 ||
-        flushed.st_dev != first.st_dev) {
-        return;
+    bool done = false;
+    if (int (*hook)() = sharedFlushHook.load()) {
+        done = hook() == 0;
+    } else {
+        if (flushHook.load() || !OnFileSystem(fileSystem_, directory)) return;
+        done = FlushFileSystem(fileSystem_);
     }
-    const bool done = hook ? hook() == 0 : ::syncfs(fileSystem_) == 0;
     if (!done) {
         togetherFailed_ = true;
         return;
@@ -478,9 +503,6 @@ void SaveFileBatch::FlushTogether(const std::vector<std::unique_ptr<SaveFile>>& 
     for (const auto& file : files) {
         if (file->fd_ < 0 && file->temp_.parent_path() == directory) file->synced_ = true;
     }
-#else
-    (void)files;
-#endif
 }
 
 void SaveFileBatch::Commit() {

@@ -98,9 +98,11 @@ private:
 // added; it throws SaveFileError at the first that fails, those before it
 // staying committed. Files not committed are removed with the batch.
 //
-// The files of `directory` are flushed with one call for the whole file
-// system where the system has one that reports write errors; any other file,
-// and every file once such a flush has failed, is flushed on its own.
+// A group's files are flushed with one call for the whole file system where
+// the system has one that reports write errors: the closed files of the
+// first file's directory, when that is on the file system of `directory`.
+// Any other file, and every file once such a flush has failed, is flushed on
+// its own.
 class SaveFileBatch {
 public:
     // How many files a writer of many commits at a time: each commit waits
@@ -132,9 +134,11 @@ private:
 // The whole file in one call.
 void SaveWholeFile(const std::filesystem::path& path, std::string_view bytes, std::string kind);
 
-// Removes the temporary files of saves in progress. Safe to call from a
-// signal handler; InstallInterruptCleanup makes SIGINT, SIGTERM and SIGHUP do
-// it before the process ends as the signal would end it.
+// Removes the temporary files of saves in progress, for a process about to
+// end: from then on a thread that would create a temporary file waits for
+// that end instead. Safe to call from a signal handler; InstallInterruptCleanup
+// makes SIGINT, SIGTERM and SIGHUP do it before the process ends as the
+// signal would end it.
 void RemovePendingTemporaryFiles() noexcept;
 void InstallInterruptCleanup();
 

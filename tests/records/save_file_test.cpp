@@ -292,9 +292,6 @@ TEST(SaveFile, FilesNamedWhenCommittedWaitClosedAndCommitLikeAnySave) {
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"kept.html", "new.html", "taken.html"}));
 }
 
-// Files committed together that are flushed one by one (the system cannot
-// flush the whole file system at once): a flush that fails leaves the files
-// before it committed, the one that failed and those after it untouched.
 // A flush of the whole file system that fails reports an error of any file
 // of it, perhaps of one a later group holds; no later flush reports that
 // error again. Once one has failed, every file is flushed on its own.
@@ -332,6 +329,9 @@ TEST(SaveFileBatch, AfterAFailedSharedFlushEveryFileIsFlushedOnItsOwn) {
     EXPECT_EQ(Names(dir.Path()).size(), 6u);
 }
 
+// Files committed together that are flushed one by one (the system cannot
+// flush the whole file system at once): a flush that fails leaves the files
+// before it committed, the one that failed and those after it untouched.
 TEST(SaveFileBatch, AFailedFlushLeavesTheFilesBeforeItCommitted) {
     TempDir dir;
     WriteFile(dir.Path() / "b.html", "the complete old b");
