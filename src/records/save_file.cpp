@@ -273,26 +273,22 @@ void SaveFile::CreateTemporary(const std::filesystem::path& dir) {
 #ifdef _WIN32
         fd_ =
             _wopen(temp_.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-        error = errno;
 #else
         const CreationStep step;
         // Never an existing entry: not a file another program made, not a link.
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+#endif
         error = errno;
         if (fd_ >= 0) {
             if (void (*hook)() = afterCreateHook.load()) hook();
             slot_ = RegisterPending(temp_.native());
         }
-#endif
     }
     if (fd_ < 0) {
         temp_.clear();
         if (error == EEXIST) Fail("не удалось создать временный файл", EEXIST);
         Fail("не удалось создать файл", error);
     }
-#ifdef _WIN32
-    slot_ = RegisterPending(temp_.native());
-#endif
 }
 
 // A file replaced keeps the permissions it had: given at once, so that no

@@ -8,16 +8,11 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
-#endif
+#include "support/test_support.h"
 
 namespace veltran {
 namespace {
@@ -73,21 +68,6 @@ TEST(ContentStore, RecordsPutBetweenReadsAreKeptWhole) {
 }
 
 #ifndef _WIN32
-// Files of this process may hold 4 KiB while `limited`; writing past that
-// fails as on a full disk.
-void LimitFileSize(bool limited) {
-    static const rlim_t unlimited = [] {
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        return limit.rlim_cur;
-    }();
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = limited ? 4096 : unlimited;
-    setrlimit(RLIMIT_FSIZE, &limit);
-}
-
 // A disk full for a while, then with space again. Bytes lost in a buffer
 // that could not be written out are reported, not read back as zeros from
 // the gap a later record would leave; records written whole before the
@@ -102,7 +82,7 @@ TEST(ContentStore, AFullDiskLosesNoRecordUnnoticed) {
     const Case cases[] = {
         {"a buffered record lost as it is read back",
          [] {
-             LimitFileSize(true);
+             test::LimitFileSize(true);
              ContentStore store(0);
              const std::string lost(6000, 'a');
              const ContentStore::Handle first = store.Put(lost);  // buffered: no error yet
@@ -111,7 +91,7 @@ TEST(ContentStore, AFullDiskLosesNoRecordUnnoticed) {
                  return 1;  // the failed write went unnoticed
              } catch (const std::runtime_error&) {
              }
-             LimitFileSize(false);
+             test::LimitFileSize(false);
              const std::string later(100, 'b');
              const ContentStore::Handle second = store.Put(later);
              if (store.Get(second) != later) return 2;
@@ -127,20 +107,17 @@ TEST(ContentStore, AFullDiskLosesNoRecordUnnoticed) {
              const std::string written(100, 'a');
              const ContentStore::Handle first = store.Put(written);
              if (store.Get(first) != written) return 1;  // on the disk now
-             LimitFileSize(true);
+             test::LimitFileSize(true);
              const std::string large(70000, 'b');
              const ContentStore::Handle second = store.Put(large);  // kept in memory
-             LimitFileSize(false);
+             test::LimitFileSize(false);
              if (store.Get(first) != written) return 2;
              if (store.Get(second) != large) return 3;
              return 0;
          }},
     };
     for (const Case& c : cases) {
-        const pid_t pid = fork();
-        if (pid == 0) _exit(c.run());
-        int status = 0;
-        waitpid(pid, &status, 0);
+        const int status = test::InChild([&] { _exit(c.run()); });
         ASSERT_TRUE(WIFEXITED(status)) << c.name;
         EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
     }

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +30,8 @@ namespace veltran {
 namespace {
 
 namespace fs = std::filesystem;
+using test::InChild;
+using test::LimitFileSize;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
@@ -41,19 +42,6 @@ std::set<std::string> Names(const fs::path& dir) {
         names.insert(entry.path().filename().string());
     }
     return names;
-}
-
-// Runs `body` in a child process and returns its wait status.
-template <typename Body>
-int InChild(Body body) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        body();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
 }
 
 TEST(SaveFile, ReplacesTheFileAndKeepsItsPermissions) {
@@ -151,11 +139,7 @@ TEST(SaveFile, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {
     const fs::path file = dir.Path() / "protocol.html";
     WriteFile(file, "the complete old protocol");
     const int status = InChild([&] {
-        // Files of this process may hold 4 KiB: a larger write fails as on a
-        // full disk.
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
+        LimitFileSize(true);
         try {
             SaveWholeFile(file, std::string(100000, 'n'), "Файл протокола");
         } catch (const SaveFileError& error) {

@@ -2,7 +2,12 @@
 
 #include <unicode/ucnv.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 #include <atomic>
+#include <csignal>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -70,5 +75,20 @@ std::string FromWindows1251(std::string_view bytes) {
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
+
+#ifndef _WIN32
+void LimitFileSize(bool limited) {
+    static const rlim_t unlimited = [] {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        return limit.rlim_cur;
+    }();
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = limited ? 4096 : unlimited;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+#endif
 
 }  // namespace veltran::test

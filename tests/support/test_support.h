@@ -1,10 +1,16 @@
 #pragma once
 // Small helpers shared by the tests: a temporary directory that cleans up after
-// itself, and whole-file reading and writing.
+// itself, whole-file reading and writing, and (on POSIX) a child process to
+// run what may end or limit the process.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace veltran::test {
 
@@ -40,5 +46,25 @@ inline std::filesystem::path FixturesDir() {
 inline std::filesystem::path ExamplesDir() {
     return VELTRAN_EXAMPLES_DIR;
 }
+
+#ifndef _WIN32
+// Runs `body` in a child process and returns its wait status; the child
+// exits with 0 when `body` returns.
+template <typename Body>
+int InChild(Body body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+// Files this process writes may hold 4 KiB while `limited`: a larger write
+// fails as on a full disk. For a child process (InChild).
+void LimitFileSize(bool limited);
+#endif
 
 }  // namespace veltran::test
