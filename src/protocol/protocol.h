@@ -3,6 +3,7 @@
 // written in Windows-1251 with CR LF line ends; every value taken from the
 // input is HTML-escaped.
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,7 +32,10 @@ public:
     struct Name {
         std::string file;
         bool shortened = false;  // the number was too long for a file name
-        std::string sharedWith;  // the earlier number of the usual name; empty when none
+        // The number that took the usual name first; none when it was free.
+        // It may be this very number (the empty number's protocol and the
+        // run's error page share one name) or the empty text.
+        std::optional<std::string> sharedWith;
     };
     Name Claim(const std::string& regNum);
 

@@ -63,10 +63,13 @@ std::string ClaimName(ProtocolNames& names, const std::string& regNum, const std
         notices.push_back("Регистрационный номер «" + regNum + "»" + from +
                           " слишком длинный для имени файла: протокол записан как " + name.file);
     }
-    if (!name.sharedWith.empty()) {
-        notices.push_back("Регистрационные номера «" + name.sharedWith + "» и «" + regNum +
+    if (name.sharedWith && *name.sharedWith != regNum) {
+        notices.push_back("Регистрационные номера «" + *name.sharedWith + "» и «" + regNum +
                           "» дают одно имя файла протокола: протокол номера «" + regNum + "»" +
                           from + " записан как " + name.file);
+    } else if (name.sharedWith) {
+        notices.push_back("Имя файла протокола номера «" + regNum + "»" + from +
+                          " уже занято в этом прогоне: протокол записан как " + name.file);
     }
     return std::move(name.file);
 }

@@ -122,6 +122,23 @@ TEST(ProtocolFiles, NumbersThatComeToOneFileNameGetOneProtocolEach) {
     EXPECT_TRUE(Contains(r.err, (dirs.is / "is-other.xml").string())) << r.err;
 }
 
+// The run's error page is named for the number asked for, the empty one in a
+// batch, and so meets the protocol of an employer whose number is empty.
+TEST(ProtocolFiles, AnErrorPageThatMeetsTheEmptyNumbersProtocolTakesASuffixAndSaysSo) {
+    RunDirs dirs;
+    WriteFile(dirs.is / "is-1-empty.xml", IsFile("", "ООО Без номера", {PersonSpec{}}));
+    WriteFile(dirs.is / "is-2-repeated.xml",
+              IsFile(kRegNum, "ООО Повтор", {PersonSpec{}, PersonSpec{}}));
+    WriteFile(dirs.lists / "list-repeated.xml", ListFile(kRegNum, {PersonSpec{}}));
+    const CliResult r = dirs.Run();
+    EXPECT_EQ(r.status, 1) << r.err;
+    const fs::path page = dirs.protocols / "VELTRAN-2010-REGNO--2.html";
+    EXPECT_EQ(r.out, Lines({page}));
+    EXPECT_TRUE(Contains(ReadFile(dirs.protocols / "VELTRAN-2010-REGNO-.html"),
+                         ToWindows1251("ООО Без номера")));
+    EXPECT_TRUE(Contains(r.err, "VELTRAN-2010-REGNO--2.html")) << r.err;
+}
+
 TEST(ProtocolFiles, ANumberTooLongForAFileNameGetsAShortenedNameAndTheBatchGoesOn) {
     RunDirs dirs;
     WriteGoodPair(dirs);
