@@ -460,9 +460,13 @@ void MainWindow::LoadSettings() {
     listDirEdit->setText(Q(config.listDir));
     individualDataDirEdit->setText(Q(config.individualDataDir));
     protocolDirEdit->setText(Q(config.protocolDir));
-    // A year no run can take is not shown cut to four digits as another one:
-    // the field stays empty, and a run asks for a year.
-    if (IsReportingYear(config.year)) yearEdit->setText(QString::number(config.year));
+    // A year the four-digit field holds is shown as written, 0 included, so
+    // that closing the window writes it back unchanged (a run then refuses
+    // it); one it cannot hold is not shown cut to four digits as another: the
+    // field stays empty, and a run asks for a year.
+    if (config.year == 0 || IsReportingYear(config.year)) {
+        yearEdit->setText(QString::number(config.year));
+    }
     if (config.periodMode == PeriodMode::Boundary) {
         boundaryPeriodsButton->setChecked(true);
     } else {

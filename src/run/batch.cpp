@@ -53,15 +53,17 @@ int RunBatchEntry(const ConfigLocation& location, std::chrono::year_month_day to
         return 1;
     }
     if (const auto notice = MissingConfigNotice(location, config)) say(*notice);
-    if (const auto message = InvalidYearMessage(configPath, config)) {
-        say(*message);
-        return 1;
-    }
+    // The protocol directory is looked at first, as it always was; a year no
+    // run can take is refused only where a run would begin.
     if (const auto message = MissingProtocolDirMessage(config)) {
         std::fprintf(err, "%s\n", TerminalSafe(*message).c_str());
         std::fflush(err);
         if (warn) warn(*message);
         return 0;
+    }
+    if (const auto message = InvalidYearMessage(configPath, config)) {
+        say(*message);
+        return 1;
     }
     try {
         const RunResult result = RunBatch(config);

@@ -424,6 +424,9 @@ private slots:
             auto w4 = MakeWindow(path, desktop);
             QVERIFY2(w4->yearEdit->text().isEmpty(), value);
         }
+        // One it can hold stays as written, to be refused by a run.
+        WriteText(path, "[Veltran]\nYear=0\n");
+        QCOMPARE(MakeWindow(path, desktop)->yearEdit->text(), QStringLiteral("0"));
     }
 
     void configurationSavedAtClosing() {

@@ -151,6 +151,41 @@ TEST(BatchEntry, WritesTheSummaryOnlyWhenTheFileAsksForIt) {
     }
 }
 
+// A year no run can take stops the batch where the run would begin: after
+// the protocol directory is found missing, which ends the batch as it always
+// did, with exit status 0.
+TEST(BatchEntry, AYearNoRunCanTakeIsRefusedAfterTheProtocolDirectoryIsLookedAt) {
+    const struct {
+        bool protocolDirExists;
+        int status;
+        const char* said;
+    } cases[] = {
+        {true, 1, "[Veltran] Year=0"},
+        {false, 0, "В конфигурационном файле задан неверный путь"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        BatchDirs d;
+        WriteFile(d.is / "a.xml", OnePersonIsFile("087-001-000001", 2010, "ИСХОДНАЯ"));
+        const fs::path protocols = c.protocolDirExists ? d.protocols : d.root.Path() / "absent";
+        const fs::path config = d.root.Path() / kConfigFileName;
+        WriteFile(config, "[Directories]\nPerech=" + d.list.string() + "\nIS=" + d.is.string() +
+                              "\nProtokol=" + protocols.string() + "\n[Veltran]\nYear=0\n");
+        std::FILE* err = std::tmpfile();
+        ASSERT_NE(err, nullptr);
+        EXPECT_EQ(RunBatchEntry(ConfigLocation{config, {}}, std::chrono::year_month_day{}, {}, err),
+                  c.status);
+        std::rewind(err);
+        std::string said;
+        for (int ch = std::fgetc(err); ch != EOF; ch = std::fgetc(err)) {
+            said += static_cast<char>(ch);
+        }
+        std::fclose(err);
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_TRUE(fs::is_empty(d.protocols));
+    }
+}
+
 // The batch entry names passed-over files on the terminal: a name made of
 // control characters is shown, never obeyed.
 TEST(BatchEntry, FileNamesReachTheTerminalShownNotObeyed) {
