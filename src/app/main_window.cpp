@@ -623,7 +623,7 @@ void MainWindow::startReconciliation() {
             runNotes_ = RunNotes(result);
         } catch (const std::exception& e) {
             runFailed_ = true;
-            runFailure_ = e.what();
+            runFailure_ = FailureMessage(e);
         } catch (...) {
             runFailed_ = true;
             runFailure_ = "Неизвестная ошибка";

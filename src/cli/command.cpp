@@ -157,7 +157,7 @@ int RunArguments(const std::vector<std::string>& args, std::FILE* out, std::FILE
     } catch (const std::exception& e) {
         // The message may quote a value from an employer's file: Fail shows it
         // safely on a terminal.
-        return Fail(*options, e.what(), out, err);
+        return Fail(*options, FailureMessage(e), out, err);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "input/is_reader.h"
 #include "input/list_reader.h"
 #include "input/xml_load.h"
+#include "records/failure.h"
 #include "records/in_order.h"
 #include "records/paths.h"
 #include "records/text.h"
@@ -103,6 +105,8 @@ void ExamineIsFile(IsFileFacts& facts, const std::string& runRegNum,
     // give it is skipped then.
     try {
         facts.nameOrg = root.FirstDescendant("НаименованиеОрганизации").Text();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         facts.nameOrg.reset();
         notIndividualData("нет элемента «НаименованиеОрганизации»");
@@ -130,6 +134,10 @@ IsFileFacts LoadIsFile(const std::filesystem::path& isDir, const std::string& na
         if (facts.qualifies && keepContent) {
             facts.content = ReadIsFileContent(doc, facts.path, year);
         }
+    } catch (const OutOfMemoryFailure&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemoryFailure(Utf8FromPath(path));
     } catch (const std::exception& error) {
         facts.qualifies = false;
         if (!facts.problem) {
@@ -280,6 +288,10 @@ ListFileFacts LoadListFile(const std::filesystem::path& listDir, const std::stri
             facts.contents.emplace_back(regNum, Serialize(content));
             content = ListContent();
         }
+    } catch (const OutOfMemoryFailure&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemoryFailure(Utf8FromPath(path));
     } catch (const std::exception&) {
         facts.headers.clear();
         facts.examined = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -457,6 +458,8 @@ ReadFailure FailureOf(const RecordPlace& place) {
         throw;
     } catch (const XmlError& error) {
         return {Where(place) + ": " + error.what()};
+    } catch (const std::bad_alloc&) {
+        return {Where(place) + ": не хватает памяти"};
     } catch (const std::exception& error) {
         return {error.what()};
     }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -454,6 +455,8 @@ ReadFailure FailureOf(const ListPlace& place) {
         throw;
     } catch (const XmlError& error) {
         return {Where(place) + ": " + error.what()};
+    } catch (const std::bad_alloc&) {
+        return {Where(place) + ": не хватает памяти"};
     } catch (const std::exception& error) {
         return {error.what()};
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <utility>
 
 #include "input/xml_wellformed.h"
@@ -110,6 +111,7 @@ std::string ParseInPlace(pugi::xml_document& doc, DecodedXml text) {
     const std::size_t size = text.buffer.Size();
     const pugi::xml_parse_result result =
         doc.load_buffer_inplace_own(text.buffer.Release(), size, kParseFlags, pugi::encoding_utf8);
+    if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
     if (!result) {
         std::string error = "не является правильным XML: ";
         error += result.description();

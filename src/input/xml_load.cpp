@@ -10,6 +10,9 @@
 #include <system_error>
 #include <utility>
 
+#include "records/failure.h"
+#include "records/paths.h"
+
 namespace veltran {
 
 namespace {
@@ -71,7 +74,7 @@ XmlDocument LoadXmlDocument(const std::filesystem::path& path) {
         if (!error.empty()) return XmlDocument::NotLoaded(std::move(error));
         return XmlDocument::Parse(std::move(text));
     } catch (const std::bad_alloc&) {
-        return XmlDocument::NotLoaded("не хватает памяти");
+        throw OutOfMemoryFailure(Utf8FromPath(path));
     } catch (const std::exception& e) {
         return XmlDocument::NotLoaded(std::string("файл не читается: ") + e.what());
     }

@@ -9,8 +9,9 @@
 
 namespace veltran {
 
-// Loads a file. Never throws: a file that cannot be read, decoded or parsed
-// gives a document without a root, which says why.
+// Loads a file. A file that cannot be read, decoded or parsed gives a document
+// without a root, which says why. Throws only OutOfMemoryFailure: running out
+// of memory says nothing about the file.
 XmlDocument LoadXmlDocument(const std::filesystem::path& path);
 
 // How many times LoadXmlDocument was called in this process, from any thread.

@@ -14,4 +14,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Memory ran out while a file was read. That is no fault of the file, so it is
+// never a reason to pass the file over, which would leave its employer
+// reported without it: the run ends, naming the file.
+class OutOfMemoryFailure : public RunFailure {
+public:
+    explicit OutOfMemoryFailure(const std::string& file)
+        : RunFailure("Файл " + file + " не читается: не хватает памяти") {}
+};
+
 }  // namespace veltran

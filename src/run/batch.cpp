@@ -72,7 +72,7 @@ int RunBatchEntry(const ConfigLocation& location, std::chrono::year_month_day to
         }
         for (const std::string& notice : result.notices) say(notice);
     } catch (const std::exception& e) {
-        say(e.what());
+        say(FailureMessage(e));
         return 1;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -263,6 +264,11 @@ void RunEnterprises(const RunRequest& request, const ProgressCallback& progress,
 }
 
 }  // namespace
+
+std::string FailureMessage(const std::exception& failure) {
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) return "не хватает памяти";
+    return failure.what();
+}
 
 RunResult Run(const RunRequest& request, const ProgressCallback& progress) {
     RunResult run;

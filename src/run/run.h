@@ -3,6 +3,7 @@
 // command-line tool and the tests: find the individual data and the Lists,
 // read them, reconcile each enterprise and write its protocol.
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,9 @@ struct RunResult {
 // missing or a protocol cannot be written; the message names the file, the
 // element and the value. Protocols written before that stay on disk.
 RunResult Run(const RunRequest& request, const ProgressCallback& progress = {});
+
+// What a failed run is reported with: the failure's message, or "не хватает
+// памяти" for running out of memory, whose own message means nothing to a user.
+std::string FailureMessage(const std::exception& failure);
 
 }  // namespace veltran

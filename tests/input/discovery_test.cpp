@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "records/failure.h"
 #include "support/test_support.h"
 
 namespace veltran {
@@ -461,6 +464,56 @@ TEST(FindListFiles, SharedDirectoryAndMissingDirectory) {
     FindLists(list, dir.Path() / "missing", &calls);
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(list[0]->listFile.empty());
+}
+
+// --- Running out of memory ------------------------------------------------------
+
+// While it lives, the XML layer's allocator refuses every block larger than
+// `limit` bytes: a larger file cannot be loaded, as when memory runs out.
+class XmlMemoryLimit {
+public:
+    explicit XmlMemoryLimit(std::size_t limit)
+        : allocate_(pugi::get_memory_allocation_function()),
+          deallocate_(pugi::get_memory_deallocation_function()) {
+        limit_ = limit;
+        pugi::set_memory_management_functions(&Allocate, &Deallocate);
+    }
+    ~XmlMemoryLimit() { pugi::set_memory_management_functions(allocate_, deallocate_); }
+    XmlMemoryLimit(const XmlMemoryLimit&) = delete;
+    XmlMemoryLimit& operator=(const XmlMemoryLimit&) = delete;
+
+private:
+    static void* Allocate(std::size_t size) { return size > limit_ ? nullptr : std::malloc(size); }
+    static void Deallocate(void* memory) { std::free(memory); }
+
+    static inline std::size_t limit_ = 0;
+    pugi::allocation_function allocate_;
+    pugi::deallocation_function deallocate_;
+};
+
+// A file that could not be loaded for want of memory is no reason to pass it
+// over: its employer would be reported without its List or its persons. The
+// run ends instead, naming the file.
+TEST(Discovery, RunningOutOfMemoryOnAFileEndsTheRunRatherThanPassingTheFileOver) {
+    const std::string padding = "<!--" + std::string(64 << 10, 'x') + "-->";
+    for (const bool bigList : {false, true}) {
+        SCOPED_TRACE(bigList ? "List file" : "individual-data file");
+        TempDir is;
+        TempDir lists;
+        WriteFile(is.Path() / "a.xml", OfNumber("R").Build() + (bigList ? "" : padding));
+        WriteFile(lists.Path() / "l.xml", ListXml({{"R", "ИСХОДНЫЙ"}}) + (bigList ? padding : ""));
+        const fs::path big = bigList ? lists.Path() / "l.xml" : is.Path() / "a.xml";
+        const XmlMemoryLimit limit(32 << 10);
+        try {
+            std::optional<EnterpriseList> found = FindInitial("", is.Path(), kYear);
+            ASSERT_TRUE(found && found->size() == 1u);
+            FindLists(*found, lists.Path());
+            ADD_FAILURE() << "the run went on without " << big;
+        } catch (const OutOfMemoryFailure& failure) {
+            EXPECT_EQ(std::string(failure.what()),
+                      "Файл " + big.string() + " не читается: не хватает памяти");
+        }
+    }
 }
 
 }  // namespace

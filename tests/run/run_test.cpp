@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
+#include "records/failure.h"
 #include "support/test_support.h"
 
 namespace veltran::test {
@@ -72,6 +74,14 @@ std::string Protocol(const TempDir& dir, bool korrPens, const std::string& name)
 
 bool Has(const std::string& protocol, const std::string& utf8) {
     return protocol.find(ToWindows1251(utf8)) != std::string::npos;
+}
+
+// Every front end reports a failed run by this text: running out of memory
+// has no message a user could read, and a file's failure keeps its own.
+TEST(RunFailures, AreReportedByTheirMessageAndRunningOutOfMemoryInWords) {
+    EXPECT_EQ(FailureMessage(std::bad_alloc()), "не хватает памяти");
+    EXPECT_EQ(FailureMessage(RunFailure("Файл a.xml: нет элемента «ФИО»")),
+              "Файл a.xml: нет элемента «ФИО»");
 }
 
 TEST(RunDrivers, DifferInWhatTheyTakeReconcileAndWrite) {
