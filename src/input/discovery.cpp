@@ -14,6 +14,7 @@
 #include "records/failure.h"
 #include "records/in_order.h"
 #include "records/paths.h"
+#include "records/system_error.h"
 #include "records/text.h"
 
 namespace veltran {
@@ -134,10 +135,10 @@ IsFileFacts LoadIsFile(const std::filesystem::path& isDir, const std::string& na
         if (facts.qualifies && keepContent) {
             facts.content = ReadIsFileContent(doc, facts.path, year);
         }
-    } catch (const OutOfMemoryFailure&) {
+    } catch (const ResourceFailure&) {
         throw;
     } catch (const std::bad_alloc&) {
-        throw OutOfMemoryFailure(Utf8FromPath(path));
+        throw ResourceFailure::Reading(Utf8FromPath(path), kOutOfMemory);
     } catch (const std::exception& error) {
         facts.qualifies = false;
         if (!facts.problem) {
@@ -200,6 +201,9 @@ std::optional<EnterpriseList> FindFiles(const std::string& regNum,
                 } else if (facts.problem) {
                     skipped.push_back(std::move(*facts.problem));
                 }
+            } catch (const std::bad_alloc&) {
+                throw ResourceFailure::Reading(Utf8FromPath(isDir / PathFromUtf8(names[i])),
+                                               kOutOfMemory);
             } catch (const std::exception&) {
                 // A file that cannot be examined is not one of the run's files.
             }
@@ -288,10 +292,10 @@ ListFileFacts LoadListFile(const std::filesystem::path& listDir, const std::stri
             facts.contents.emplace_back(regNum, Serialize(content));
             content = ListContent();
         }
-    } catch (const OutOfMemoryFailure&) {
+    } catch (const ResourceFailure&) {
         throw;
     } catch (const std::bad_alloc&) {
-        throw OutOfMemoryFailure(Utf8FromPath(path));
+        throw ResourceFailure::Reading(Utf8FromPath(path), kOutOfMemory);
     } catch (const std::exception&) {
         facts.headers.clear();
         facts.examined = false;
@@ -339,7 +343,15 @@ bool ListXmlFiles(const std::filesystem::path& dir, std::vector<std::string>& na
     names.clear();
     std::error_code ec;
     std::filesystem::directory_iterator it(dir, ec);
-    if (ec) return false;
+    if (ec) {
+        // Missing or unreadable is as good as empty; a system out of open
+        // files or memory says nothing of the directory.
+        if (IsResourceShortage(ec)) {
+            throw ResourceFailure("Каталог " + Utf8FromPath(dir) +
+                                  " не читается: " + SystemErrorText(ec));
+        }
+        return false;
+    }
     for (const std::filesystem::directory_iterator end; it != end;) {
         std::string name = Utf8FromPath(it->path().filename());
         if (EndsWithXml(name)) names.push_back(std::move(name));
@@ -392,6 +404,9 @@ void FindListFiles(EnterpriseList& enterprises, const std::filesystem::path& lis
                 for (const auto& [regNum, content] : facts.contents) {
                     contents->PutList(Utf8FromPath(path), regNum, content);
                 }
+            } catch (const std::bad_alloc&) {
+                throw ResourceFailure::Reading(Utf8FromPath(listDir / PathFromUtf8(names[i])),
+                                               kOutOfMemory);
             } catch (const std::exception&) {
                 // A List file that cannot be examined is passed over.
             }

@@ -5,6 +5,7 @@
 #endif
 
 #include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <new>
 #include <system_error>
@@ -12,6 +13,7 @@
 
 #include "records/failure.h"
 #include "records/paths.h"
+#include "records/system_error.h"
 
 namespace veltran {
 
@@ -48,6 +50,9 @@ XmlDocument LoadXmlDocument(const std::filesystem::path& path) {
     try {
         std::error_code ec;
         const std::filesystem::file_status status = std::filesystem::status(path, ec);
+        if (ec && IsResourceShortage(ec)) {
+            throw ResourceFailure::Reading(Utf8FromPath(path), SystemErrorText(ec));
+        }
         if (ec || !std::filesystem::exists(status)) return XmlDocument::NotLoaded("файл не найден");
         if (std::filesystem::is_directory(status)) {
             return XmlDocument::NotLoaded("это каталог, а не файл");
@@ -56,8 +61,16 @@ XmlDocument LoadXmlDocument(const std::filesystem::path& path) {
         if (!std::filesystem::is_regular_file(status)) {
             return XmlDocument::NotLoaded("это не обычный файл");
         }
+        errno = 0;
         std::ifstream in(path, std::ios::binary);
-        if (!in) return XmlDocument::NotLoaded("файл не открывается для чтения");
+        if (!in) {
+            // The stream keeps no reason; the system's is left in errno.
+            const int error = errno;
+            if (IsResourceShortage(error)) {
+                throw ResourceFailure::Reading(Utf8FromPath(path), SystemErrorText(error));
+            }
+            return XmlDocument::NotLoaded("файл не открывается для чтения");
+        }
         in.seekg(0, std::ios::end);
         const std::streamoff end = in.tellg();
         in.seekg(0, std::ios::beg);
@@ -73,8 +86,10 @@ XmlDocument LoadXmlDocument(const std::filesystem::path& path) {
         std::string error = DecodeXml(std::move(raw), text);
         if (!error.empty()) return XmlDocument::NotLoaded(std::move(error));
         return XmlDocument::Parse(std::move(text));
+    } catch (const ResourceFailure&) {
+        throw;
     } catch (const std::bad_alloc&) {
-        throw OutOfMemoryFailure(Utf8FromPath(path));
+        throw ResourceFailure::Reading(Utf8FromPath(path), kOutOfMemory);
     } catch (const std::exception& e) {
         return XmlDocument::NotLoaded(std::string("файл не читается: ") + e.what());
     }

@@ -10,8 +10,8 @@
 namespace veltran {
 
 // Loads a file. A file that cannot be read, decoded or parsed gives a document
-// without a root, which says why. Throws only OutOfMemoryFailure: running out
-// of memory says nothing about the file.
+// without a root, which says why. Throws only ResourceFailure: running out of
+// memory or of open files says nothing about the file.
 XmlDocument LoadXmlDocument(const std::filesystem::path& path);
 
 // How many times LoadXmlDocument was called in this process, from any thread.

@@ -14,13 +14,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Memory ran out while a file was read. That is no fault of the file, so it is
-// never a reason to pass the file over, which would leave its employer
-// reported without it: the run ends, naming the file.
-class OutOfMemoryFailure : public RunFailure {
+// The system ran short of something a run needs to read its input: memory,
+// or open files. That is no fault of a file, so it is never a reason to pass
+// a file over, which would leave its employer reported without it: the run
+// ends, naming the file or directory and what ran short.
+class ResourceFailure : public RunFailure {
 public:
-    explicit OutOfMemoryFailure(const std::string& file)
-        : RunFailure("Файл " + file + " не читается: не хватает памяти") {}
+    using RunFailure::RunFailure;
+
+    // Reading `file` ran short: `shortage` says of what ("не хватает памяти").
+    static ResourceFailure Reading(const std::string& file, const std::string& shortage) {
+        return ResourceFailure("Файл " + file + " не читается: " + shortage);
+    }
 };
+
+inline constexpr const char* kOutOfMemory = "не хватает памяти";
 
 }  // namespace veltran

@@ -46,6 +46,15 @@ std::string SystemErrorText(int errorNumber) {
     return std::generic_category().message(errorNumber);
 }
 
+bool IsResourceShortage(int errorNumber) {
+    return errorNumber == ENOMEM || errorNumber == EMFILE || errorNumber == ENFILE;
+}
+
+bool IsResourceShortage(const std::error_code& error) {
+    const std::error_condition condition = error.default_error_condition();
+    return condition.category() == std::generic_category() && IsResourceShortage(condition.value());
+}
+
 std::string SystemErrorText(const std::error_code& error) {
     // Platform codes (Windows' own) are compared through their portable meaning.
     const std::error_condition condition = error.default_error_condition();

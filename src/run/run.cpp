@@ -18,6 +18,7 @@
 #include "reconcile/reconcile.h"
 #include "reconcile/results.h"
 #include "records/content_store.h"
+#include "records/failure.h"
 #include "records/in_order.h"
 #include "records/paths.h"
 #include "records/save_file.h"
@@ -266,7 +267,7 @@ void RunEnterprises(const RunRequest& request, const ProgressCallback& progress,
 }  // namespace
 
 std::string FailureMessage(const std::exception& failure) {
-    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) return "не хватает памяти";
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) return kOutOfMemory;
     return failure.what();
 }
 

@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <pugixml.hpp>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "input/xml_load.h"
 #include "records/failure.h"
+#include "records/system_error.h"
 #include "support/test_support.h"
 
 namespace veltran {
@@ -509,12 +517,66 @@ TEST(Discovery, RunningOutOfMemoryOnAFileEndsTheRunRatherThanPassingTheFileOver)
             ASSERT_TRUE(found && found->size() == 1u);
             FindLists(*found, lists.Path());
             ADD_FAILURE() << "the run went on without " << big;
-        } catch (const OutOfMemoryFailure& failure) {
+        } catch (const ResourceFailure& failure) {
             EXPECT_EQ(std::string(failure.what()),
                       "Файл " + big.string() + " не читается: не хватает памяти");
         }
     }
 }
+
+#ifndef _WIN32
+// The same for a system out of open files: a file or directory that cannot be
+// opened for that is the run's failure, not one to pass over or take as empty.
+TEST(Discovery, RunningOutOfOpenFilesEndsTheRunRatherThanPassingAFileOver) {
+    TempDir dir;
+    WriteFile(dir.Path() / "a.xml", OfNumber("R").Build());
+    const struct {
+        const char* what;
+        std::string expected;
+        void (*open)(const fs::path& dir);
+    } cases[] = {
+        {"a file", "Файл " + (dir.Path() / "a.xml").string(),
+         [](const fs::path& d) { (void)LoadXmlDocument(d / "a.xml"); }},
+        {"a directory", "Каталог " + dir.Path().string(),
+         [](const fs::path& d) {
+             std::vector<std::string> names;
+             (void)ListXmlFiles(d, names);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int status = test::InChild([&] {
+            // A sanitizer checking an object's type needs a descriptor the
+            // first time it meets the type: each type involved is met before.
+            c.open(dir.Path());
+            const std::error_code shortage(EMFILE, std::system_category());
+            if (!IsResourceShortage(shortage) || SystemErrorText(shortage).empty()) _exit(14);
+            if (std::string(ResourceFailure::Reading("a", "b").what()).empty()) _exit(15);
+            // Every descriptor the limit allows is taken: the lowest free one
+            // is beyond it.
+            const int lowestFree = dup(0);
+            close(lowestFree);
+            rlimit limit{};
+            getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(lowestFree);
+            if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(10);
+            try {
+                c.open(dir.Path());
+            } catch (const ResourceFailure& failure) {
+                _exit(std::string(failure.what()) ==
+                              c.expected + " не читается: слишком много открытых файлов"
+                          ? 0
+                          : 11);
+            } catch (...) {
+                _exit(12);
+            }
+            _exit(13);  // passed over as unreadable, or taken as empty
+        });
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace veltran
