@@ -193,8 +193,9 @@ std::optional<EnterpriseList> FindFiles(const std::string& regNum,
         },
         [&](std::size_t i, IsFileFacts facts) {
             if (!facts.loaded) return;
+            // The caller's own failure ends the run; it says nothing of the file.
+            Report(progress, {0, count, static_cast<int>(i), "Поиск ИС: " + names[i]});
             try {
-                Report(progress, {0, count, static_cast<int>(i), "Поиск ИС: " + names[i]});
                 const std::string path = facts.path;
                 if (PlaceIsFile(placement, regNum, facts)) {
                     if (contents) contents->PutIndividualData(path, facts.content);
@@ -396,8 +397,8 @@ void FindListFiles(EnterpriseList& enterprises, const std::filesystem::path& lis
         },
         [&](std::size_t i, const ListFileFacts& facts) {
             if (!facts.loaded) return;
+            Report(progress, {0, count, static_cast<int>(i), "Поиск Перечня: " + names[i]});
             try {
-                Report(progress, {0, count, static_cast<int>(i), "Поиск Перечня: " + names[i]});
                 if (facts.problem) skipped.push_back(*facts.problem);
                 const std::filesystem::path path = listDir / PathFromUtf8(names[i]);
                 ApplyListFile(enterprises, path, names[i], facts);

@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -472,6 +473,30 @@ TEST(FindListFiles, SharedDirectoryAndMissingDirectory) {
     FindLists(list, dir.Path() / "missing", &calls);
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(list[0]->listFile.empty());
+}
+
+// A progress callback that throws on a file's report ends the run: the file
+// must not drop out of it unseen, as one that cannot be examined would.
+TEST(Discovery, AProgressReportThatThrowsEndsTheRunAtThatFile) {
+    TempDir is;
+    TempDir lists;
+    WriteFile(is.Path() / "a.xml", OfNumber("R").Build());
+    WriteFile(lists.Path() / "l.xml", ListXml({{"R", "ИСХОДНЫЙ"}}));
+    for (const std::string refused : {"Поиск ИС: a.xml", "Поиск Перечня: l.xml"}) {
+        SCOPED_TRACE(refused);
+        const ProgressCallback progress = [&](const Progress& p) {
+            if (p.text == refused) throw std::runtime_error("refused");
+        };
+        std::vector<SkippedFile> skipped;
+        EXPECT_THROW(
+            {
+                std::optional<EnterpriseList> found = FindIndividualDataFiles(
+                    "", is.Path(), kYear, DataKind::Initial, progress, skipped);
+                ASSERT_TRUE(found && found->size() == 1u);
+                FindListFiles(*found, lists.Path(), kYear, progress, skipped);
+            },
+            std::runtime_error);
+    }
 }
 
 // --- Running out of memory ------------------------------------------------------
