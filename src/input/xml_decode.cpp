@@ -33,6 +33,12 @@ bool IsXmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// ICU out of memory is the run's failure, not a sign of an unknown encoding
+// or of bytes that do not decode.
+void ThrowIfOutOfMemory(UErrorCode status) {
+    if (status == U_MEMORY_ALLOCATION_ERROR) throw std::bad_alloc();
+}
+
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -131,6 +137,7 @@ bool ConvertWithIcu(UConverter* source, UConverter* target, std::string_view byt
         ucnv_convertEx(target, source, &dst, out.data() + out.size(), &src, srcEnd, pivot,
                        &pivotSource, &pivotTarget, pivot + 1024, reset, true, &status);
         reset = false;
+        ThrowIfOutOfMemory(status);
         written += static_cast<std::size_t>(dst - dstBegin);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             out.resize(out.size() * 2);
@@ -216,8 +223,10 @@ std::string ConvertToUtf8(const std::string& encoding, std::string_view bytes, X
     if (!IsEncodingName(encoding)) return unknown;
     UErrorCode status = U_ZERO_ERROR;
     ConverterPtr source(ucnv_open(encoding.c_str(), &status));
+    ThrowIfOutOfMemory(status);
     if (U_FAILURE(status) || !source) return unknown;
     ConverterPtr target(ucnv_open("UTF-8", &status));
+    ThrowIfOutOfMemory(status);
     if (U_FAILURE(status) || !target) return "не удалось открыть преобразователь UTF-8";
     ucnv_setToUCallBack(source.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     ucnv_setFromUCallBack(target.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
