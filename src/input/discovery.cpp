@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "input/input_faults_testing.h"
 #include "input/is_reader.h"
 #include "input/list_reader.h"
 #include "input/xml_load.h"
@@ -135,10 +136,10 @@ IsFileFacts LoadIsFile(const std::filesystem::path& isDir, const std::string& na
         if (facts.qualifies && keepContent) {
             facts.content = ReadIsFileContent(doc, facts.path, year);
         }
-    } catch (const ResourceFailure&) {
+    } catch (const SystemFailure&) {
         throw;
     } catch (const std::bad_alloc&) {
-        throw ResourceFailure::Reading(Utf8FromPath(path), kOutOfMemory);
+        throw SystemFailure::Reading(Utf8FromPath(path), kOutOfMemory);
     } catch (const std::exception& error) {
         facts.qualifies = false;
         if (!facts.problem) {
@@ -203,8 +204,8 @@ std::optional<EnterpriseList> FindFiles(const std::string& regNum,
                     skipped.push_back(std::move(*facts.problem));
                 }
             } catch (const std::bad_alloc&) {
-                throw ResourceFailure::Reading(Utf8FromPath(isDir / PathFromUtf8(names[i])),
-                                               kOutOfMemory);
+                throw SystemFailure::Reading(Utf8FromPath(isDir / PathFromUtf8(names[i])),
+                                             kOutOfMemory);
             } catch (const std::exception&) {
                 // A file that cannot be examined is not one of the run's files.
             }
@@ -293,10 +294,10 @@ ListFileFacts LoadListFile(const std::filesystem::path& listDir, const std::stri
             facts.contents.emplace_back(regNum, Serialize(content));
             content = ListContent();
         }
-    } catch (const ResourceFailure&) {
+    } catch (const SystemFailure&) {
         throw;
     } catch (const std::bad_alloc&) {
-        throw ResourceFailure::Reading(Utf8FromPath(path), kOutOfMemory);
+        throw SystemFailure::Reading(Utf8FromPath(path), kOutOfMemory);
     } catch (const std::exception&) {
         facts.headers.clear();
         facts.examined = false;
@@ -342,25 +343,31 @@ void ApplyListFile(EnterpriseList& enterprises, const std::filesystem::path& pat
 
 bool ListXmlFiles(const std::filesystem::path& dir, std::vector<std::string>& names) {
     names.clear();
+    const auto fail = [&](const std::error_code& error) {
+        names.clear();
+        throw SystemFailure("Каталог " + Utf8FromPath(dir) +
+                            " не читается: " + SystemErrorText(error));
+    };
     std::error_code ec;
     std::filesystem::directory_iterator it(dir, ec);
+    if (const int fault = InjectedInputFault(dir, InputStep::OpenDirectory)) {
+        ec.assign(fault, std::generic_category());
+    }
     if (ec) {
-        // Missing or unreadable is as good as empty; a system out of open
-        // files or memory says nothing of the directory.
-        if (IsResourceShortage(ec)) {
-            throw ResourceFailure("Каталог " + Utf8FromPath(dir) +
-                                  " не читается: " + SystemErrorText(ec));
-        }
+        // A missing or unreadable directory is as good as an empty one; the
+        // system failing says nothing of the directory.
+        if (IsSystemFailure(ec)) fail(ec);
         return false;
     }
     for (const std::filesystem::directory_iterator end; it != end;) {
         std::string name = Utf8FromPath(it->path().filename());
         if (EndsWithXml(name)) names.push_back(std::move(name));
         it.increment(ec);
-        if (ec) {
-            names.clear();
-            return false;
+        if (const int fault = InjectedInputFault(dir, InputStep::NextEntry)) {
+            ec.assign(fault, std::generic_category());
         }
+        // Only part of the entries is known: neither the directory nor empty.
+        if (ec) fail(ec);
     }
     std::sort(names.begin(), names.end());
     return !names.empty();
@@ -406,8 +413,8 @@ void FindListFiles(EnterpriseList& enterprises, const std::filesystem::path& lis
                     contents->PutList(Utf8FromPath(path), regNum, content);
                 }
             } catch (const std::bad_alloc&) {
-                throw ResourceFailure::Reading(Utf8FromPath(listDir / PathFromUtf8(names[i])),
-                                               kOutOfMemory);
+                throw SystemFailure::Reading(Utf8FromPath(listDir / PathFromUtf8(names[i])),
+                                             kOutOfMemory);
             } catch (const std::exception&) {
                 // A List file that cannot be examined is passed over.
             }

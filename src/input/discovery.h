@@ -18,7 +18,8 @@ namespace veltran {
 // Names (not paths) of the entries of `dir` whose names end in ".xml" in any
 // letter case, directories included, sorted by name byte by byte. Returns
 // false, with `names` empty, when there is none or the directory is missing.
-// Throws ResourceFailure when the system is out of open files or memory.
+// Throws SystemFailure when the system fails the listing (out of memory or
+// open files, an input/output error), or fails it part of the way.
 bool ListXmlFiles(const std::filesystem::path& dir, std::vector<std::string>& names);
 
 // The first enterprise with exactly this registration number, or nullptr.

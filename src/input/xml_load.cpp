@@ -3,14 +3,23 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <new>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "input/input_faults_testing.h"
 #include "records/failure.h"
 #include "records/paths.h"
 #include "records/system_error.h"
@@ -38,7 +47,96 @@ void KeepFreedMemoryForReuse() {
 #endif
 }
 
+InputFaultHook faultHook = nullptr;
+
+// The reason a file that cannot be opened or read is passed over; throws
+// SystemFailure when the system is to blame rather than the file.
+std::string Unreadable(const std::filesystem::path& path, std::string_view what, int error) {
+    if (IsSystemFailure(error)) {
+        throw SystemFailure::Reading(Utf8FromPath(path), SystemErrorText(error));
+    }
+    return std::string(what) + ": " + SystemErrorText(error);
+}
+
+[[noreturn]] void FailChanged(const std::filesystem::path& path) {
+    throw SystemFailure::Reading(Utf8FromPath(path), "файл изменился во время чтения");
+}
+
+#ifndef _WIN32
+struct Descriptor {
+    int fd;
+    ~Descriptor() { ::close(fd); }
+};
+
+bool SameVersion(const struct stat& a, const struct stat& b) {
+#if defined(__APPLE__)
+    const bool sameTime = a.st_mtimespec.tv_sec == b.st_mtimespec.tv_sec &&
+                          a.st_mtimespec.tv_nsec == b.st_mtimespec.tv_nsec;
+#else
+    const bool sameTime =
+        a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+#endif
+    return a.st_size == b.st_size && sameTime;
+}
+#endif
+
+// Reads the whole regular file into `raw`. Returns why it cannot be read, as
+// a file passed over is reported; empty when it was. A file that changes
+// while it is read fails the run: what was read of it is neither the old
+// file nor the new one.
+std::string ReadBytes(const std::filesystem::path& path, XmlBuffer& raw) {
+    const int fault = InjectedInputFault(path, InputStep::ReadFile);
+#ifndef _WIN32
+    // Not blocking: a pipe put in the file's place since it was looked at
+    // must not hang the run.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return Unreadable(path, "файл не открывается для чтения", errno);
+    const Descriptor closer{fd};
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) return Unreadable(path, "файл не читается", errno);
+    if (!S_ISREG(before.st_mode)) return "это не обычный файл";
+    const auto size = static_cast<std::size_t>(before.st_size);
+    raw = XmlBuffer(size);
+    std::size_t got = 0;
+    while (got < size && fault != kFileEndsEarly) {
+        const std::size_t chunk = std::min<std::size_t>(size - got, std::size_t{1} << 30);
+        const ssize_t n = fault > 0 ? (errno = fault, -1) : ::read(fd, raw.Data() + got, chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Unreadable(path, "файл не читается", errno);
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    struct stat after {};
+    if (got != size || ::fstat(fd, &after) != 0 || !SameVersion(before, after)) FailChanged(path);
+#else
+    std::error_code ec;
+    const std::uintmax_t measured = std::filesystem::file_size(path, ec);
+    if (ec) return Unreadable(path, "файл не читается", ec.default_error_condition().value());
+    errno = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(_wfopen(path.c_str(), L"rb"),
+                                                         &std::fclose);
+    if (!file) return Unreadable(path, "файл не открывается для чтения", errno);
+    const auto size = static_cast<std::size_t>(measured);
+    raw = XmlBuffer(size);
+    std::size_t got = 0;
+    if (fault > 0) return Unreadable(path, "файл не читается", fault);
+    if (fault != kFileEndsEarly) got = std::fread(raw.Data(), 1, size, file.get());
+    if (got != size && std::ferror(file.get())) return Unreadable(path, "файл не читается", errno);
+    if (got != size || std::filesystem::file_size(path, ec) != measured || ec) FailChanged(path);
+#endif
+    raw.SetSize(size);
+    return {};
+}
+
 }  // namespace
+
+void SetInputFaultHookForTesting(InputFaultHook hook) {
+    faultHook = hook;
+}
+
+int InjectedInputFault(const std::filesystem::path& path, InputStep step) {
+    return faultHook ? faultHook(path, step) : 0;
+}
 
 std::size_t XmlFilesLoaded() {
     return filesLoaded.load();
@@ -50,8 +148,8 @@ XmlDocument LoadXmlDocument(const std::filesystem::path& path) {
     try {
         std::error_code ec;
         const std::filesystem::file_status status = std::filesystem::status(path, ec);
-        if (ec && IsResourceShortage(ec)) {
-            throw ResourceFailure::Reading(Utf8FromPath(path), SystemErrorText(ec));
+        if (ec && IsSystemFailure(ec)) {
+            throw SystemFailure::Reading(Utf8FromPath(path), SystemErrorText(ec));
         }
         if (ec || !std::filesystem::exists(status)) return XmlDocument::NotLoaded("файл не найден");
         if (std::filesystem::is_directory(status)) {
@@ -61,35 +159,17 @@ XmlDocument LoadXmlDocument(const std::filesystem::path& path) {
         if (!std::filesystem::is_regular_file(status)) {
             return XmlDocument::NotLoaded("это не обычный файл");
         }
-        errno = 0;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            // The stream keeps no reason; the system's is left in errno.
-            const int error = errno;
-            if (IsResourceShortage(error)) {
-                throw ResourceFailure::Reading(Utf8FromPath(path), SystemErrorText(error));
-            }
-            return XmlDocument::NotLoaded("файл не открывается для чтения");
-        }
-        in.seekg(0, std::ios::end);
-        const std::streamoff end = in.tellg();
-        in.seekg(0, std::ios::beg);
-        if (end < 0 || !in) return XmlDocument::NotLoaded("файл не читается");
-        const auto size = static_cast<std::size_t>(end);
-        XmlBuffer raw(size);
-        in.read(raw.Data(), static_cast<std::streamsize>(size));
-        if (static_cast<std::size_t>(in.gcount()) != size) {
-            return XmlDocument::NotLoaded("файл не читается");
-        }
-        raw.SetSize(size);
+        XmlBuffer raw;
+        std::string problem = ReadBytes(path, raw);
+        if (!problem.empty()) return XmlDocument::NotLoaded(std::move(problem));
         DecodedXml text;
         std::string error = DecodeXml(std::move(raw), text);
         if (!error.empty()) return XmlDocument::NotLoaded(std::move(error));
         return XmlDocument::Parse(std::move(text));
-    } catch (const ResourceFailure&) {
+    } catch (const SystemFailure&) {
         throw;
     } catch (const std::bad_alloc&) {
-        throw ResourceFailure::Reading(Utf8FromPath(path), kOutOfMemory);
+        throw SystemFailure::Reading(Utf8FromPath(path), kOutOfMemory);
     } catch (const std::exception& e) {
         return XmlDocument::NotLoaded(std::string("файл не читается: ") + e.what());
     }

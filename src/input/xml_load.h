@@ -10,8 +10,9 @@
 namespace veltran {
 
 // Loads a file. A file that cannot be read, decoded or parsed gives a document
-// without a root, which says why. Throws only ResourceFailure: running out of
-// memory or of open files says nothing about the file.
+// without a root, which says why. Throws only SystemFailure, when the system
+// fails the reading (out of memory or open files, an input/output error) or
+// the file changes while it is read: neither says anything about the file.
 XmlDocument LoadXmlDocument(const std::filesystem::path& path);
 
 // How many times LoadXmlDocument was called in this process, from any thread.

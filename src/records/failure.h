@@ -14,17 +14,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The system ran short of something a run needs to read its input: memory,
-// or open files. That is no fault of a file, so it is never a reason to pass
-// a file over, which would leave its employer reported without it: the run
-// ends, naming the file or directory and what ran short.
-class ResourceFailure : public RunFailure {
+// The system failed the reading of the input, not a file its content: memory
+// or open files ran short, a disk or network share gave an input/output
+// error, a file changed while it was read. That is never a reason to pass a
+// file over, which would leave its employer reported without it: the run
+// ends, naming the file or directory and what happened.
+class SystemFailure : public RunFailure {
 public:
     using RunFailure::RunFailure;
 
-    // Reading `file` ran short: `shortage` says of what ("не хватает памяти").
-    static ResourceFailure Reading(const std::string& file, const std::string& shortage) {
-        return ResourceFailure("Файл " + file + " не читается: " + shortage);
+    // Reading `file` failed: `what` says how ("не хватает памяти").
+    static SystemFailure Reading(const std::string& file, const std::string& what) {
+        return SystemFailure("Файл " + file + " не читается: " + what);
     }
 };
 

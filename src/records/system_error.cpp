@@ -35,6 +35,39 @@ constexpr std::pair<int, const char*> kTexts[] = {
     {EINTR, "операция прервана"},
     {ENOTEMPTY, "каталог не пуст"},
     {ETXTBSY, "файл занят"},
+    {ETIMEDOUT, "время ожидания истекло"},
+    {ENETDOWN, "сеть не работает"},
+    {ENETUNREACH, "сеть недоступна"},
+    {ECONNRESET, "соединение сброшено"},
+    {ECONNABORTED, "соединение прервано"},
+    {ENOTCONN, "нет соединения"},
+    {EHOSTUNREACH, "узел недоступен"},
+    {ENXIO, "нет такого устройства или адреса"},
+#ifdef EHOSTDOWN
+    {EHOSTDOWN, "узел не работает"},
+#endif
+#ifdef ESTALE
+    {ESTALE, "файл на сетевом ресурсе больше не доступен"},
+#endif
+};
+
+// Errors of the system rather than of a file: out of memory or descriptors,
+// and the input/output errors of disks and network shares.
+constexpr int kSystemFailures[] = {
+    ENOMEM,      EMFILE,    ENFILE,     EIO,          ENXIO,    ETIMEDOUT,    ENETDOWN,
+    ENETUNREACH, ENETRESET, ECONNRESET, ECONNABORTED, ENOTCONN, EHOSTUNREACH, ENOBUFS,
+#ifdef EHOSTDOWN
+    EHOSTDOWN,
+#endif
+#ifdef ESTALE
+    ESTALE,
+#endif
+#ifdef EREMOTEIO
+    EREMOTEIO,
+#endif
+#ifdef ENOLINK
+    ENOLINK,
+#endif
 };
 
 }  // namespace
@@ -46,13 +79,16 @@ std::string SystemErrorText(int errorNumber) {
     return std::generic_category().message(errorNumber);
 }
 
-bool IsResourceShortage(int errorNumber) {
-    return errorNumber == ENOMEM || errorNumber == EMFILE || errorNumber == ENFILE;
+bool IsSystemFailure(int errorNumber) {
+    for (const int failure : kSystemFailures) {
+        if (failure == errorNumber) return true;
+    }
+    return false;
 }
 
-bool IsResourceShortage(const std::error_code& error) {
+bool IsSystemFailure(const std::error_code& error) {
     const std::error_condition condition = error.default_error_condition();
-    return condition.category() == std::generic_category() && IsResourceShortage(condition.value());
+    return condition.category() == std::generic_category() && IsSystemFailure(condition.value());
 }
 
 std::string SystemErrorText(const std::error_code& error) {

@@ -12,9 +12,10 @@ namespace veltran {
 std::string SystemErrorText(int errorNumber);
 std::string SystemErrorText(const std::error_code& error);
 
-// Whether the error is the system running short (of memory, of open files)
-// rather than anything about the file or directory it was met on.
-bool IsResourceShortage(int errorNumber);
-bool IsResourceShortage(const std::error_code& error);
+// Whether the error is the system failing rather than anything about the file
+// or directory it was met on: memory or open files ran short, or a disk or a
+// network share gave an input/output error.
+bool IsSystemFailure(int errorNumber);
+bool IsSystemFailure(const std::error_code& error);
 
 }  // namespace veltran

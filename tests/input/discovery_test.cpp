@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "input/input_faults_testing.h"
 #include "input/xml_load.h"
 #include "records/failure.h"
 #include "records/system_error.h"
@@ -542,10 +543,68 @@ TEST(Discovery, RunningOutOfMemoryOnAFileEndsTheRunRatherThanPassingTheFileOver)
             ASSERT_TRUE(found && found->size() == 1u);
             FindLists(*found, lists.Path());
             ADD_FAILURE() << "the run went on without " << big;
-        } catch (const ResourceFailure& failure) {
+        } catch (const SystemFailure& failure) {
             EXPECT_EQ(std::string(failure.what()),
                       "Файл " + big.string() + " не читается: не хватает памяти");
         }
+    }
+}
+
+// Which step on which path fails with which error, for the fault hook.
+struct InjectedFault {
+    fs::path path;
+    InputStep step = InputStep::ReadFile;
+    int error = 0;
+
+    static inline InjectedFault* current = nullptr;
+    static int Hook(const fs::path& path, InputStep step) {
+        return path == current->path && step == current->step ? current->error : 0;
+    }
+};
+
+// What the system's failures come to while the input is read: a file or
+// directory the system fails to read ends the run, naming it; one that
+// cannot be read for want of a right is passed over, or taken as empty, as
+// it always was.
+TEST(Discovery, TheSystemFailingEndsTheRunWhileAnUnreadableFileIsPassedOver) {
+    TempDir is;
+    WriteFile(is.Path() / "a.xml", OfNumber("R").Build());
+    WriteFile(is.Path() / "b.xml", OfNumber("S").Build());
+    const fs::path a = is.Path() / "a.xml";
+    const std::string dir = "Каталог " + is.Path().string() + " не читается: ";
+    const std::string file = "Файл " + a.string() + " не читается: ";
+    const struct {
+        InjectedFault fault;
+        std::string failure;  // the run's; empty when it goes on
+        std::size_t enterprises;
+    } cases[] = {
+        {{a, InputStep::ReadFile, EIO}, file + "ошибка ввода-вывода", 0},
+        {{a, InputStep::ReadFile, ETIMEDOUT}, file + "время ожидания истекло", 0},
+        {{a, InputStep::ReadFile, kFileEndsEarly}, file + "файл изменился во время чтения", 0},
+        {{a, InputStep::ReadFile, EACCES}, "", 1},
+        {{is.Path(), InputStep::OpenDirectory, EIO}, dir + "ошибка ввода-вывода", 0},
+        {{is.Path(), InputStep::OpenDirectory, EACCES}, "", 0},
+        {{is.Path(), InputStep::NextEntry, EIO}, dir + "ошибка ввода-вывода", 0},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.fault.path.string() + " " + std::to_string(c.fault.error));
+        InjectedFault::current = &c.fault;
+        SetInputFaultHookForTesting(&InjectedFault::Hook);
+        std::vector<SkippedFile> skipped;
+        try {
+            const std::optional<EnterpriseList> found =
+                FindIndividualDataFiles("", is.Path(), kYear, DataKind::Initial, {}, skipped);
+            EXPECT_EQ(c.failure, "") << "the run went on";
+            EXPECT_EQ(found ? found->size() : 0u, c.enterprises);
+            if (c.enterprises == 1) {
+                ASSERT_EQ(skipped.size(), 1u);
+                EXPECT_EQ(skipped[0].path, a.string());
+                EXPECT_EQ(skipped[0].detail, "файл не читается: отказано в доступе");
+            }
+        } catch (const SystemFailure& failure) {
+            EXPECT_EQ(std::string(failure.what()), c.failure);
+        }
+        SetInputFaultHookForTesting(nullptr);
     }
 }
 
@@ -575,8 +634,8 @@ TEST(Discovery, RunningOutOfOpenFilesEndsTheRunRatherThanPassingAFileOver) {
             // first time it meets the type: each type involved is met before.
             c.open(dir.Path());
             const std::error_code shortage(EMFILE, std::system_category());
-            if (!IsResourceShortage(shortage) || SystemErrorText(shortage).empty()) _exit(14);
-            if (std::string(ResourceFailure::Reading("a", "b").what()).empty()) _exit(15);
+            if (!IsSystemFailure(shortage) || SystemErrorText(shortage).empty()) _exit(14);
+            if (std::string(SystemFailure::Reading("a", "b").what()).empty()) _exit(15);
             // Every descriptor the limit allows is taken: the lowest free one
             // is beyond it.
             const int lowestFree = dup(0);
@@ -587,7 +646,7 @@ TEST(Discovery, RunningOutOfOpenFilesEndsTheRunRatherThanPassingAFileOver) {
             if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(10);
             try {
                 c.open(dir.Path());
-            } catch (const ResourceFailure& failure) {
+            } catch (const SystemFailure& failure) {
                 _exit(std::string(failure.what()) ==
                               c.expected + " не читается: слишком много открытых файлов"
                           ? 0
