@@ -31,17 +31,26 @@ namespace {
 constexpr const char* kDirectories = "Directories";
 constexpr const char* kVeltran = "Veltran";
 
+// Whether looking at a path failed because nothing is there.
+bool NothingThere(const std::error_code& error) {
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+}
+
 // The file's text and its encoding; nothing when there is no file (nor when
 // something else stands at its name, which no write replaces either). A file
-// that is there but cannot be read is a failure, not a missing file: its
-// settings would be lost when the window writes the file back.
+// that is there but cannot be read, or whose path cannot be looked at, is a
+// failure, not a missing file: its settings would be lost when the window
+// writes the file back, and a batch would run with the defaults.
 std::optional<IniText> ReadText(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     auto fail = [&](const std::string& reason) {
         throw ConfigReadError(
             "Не удалось прочитать файл конфигурации " + Utf8FromPath(path) + ": " + reason, reason);
     };
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        if (ec && !NothingThere(ec)) fail(SystemErrorText(ec));
+        return std::nullopt;
+    }
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) fail(SystemErrorText(errno != 0 ? errno : EACCES));
@@ -205,8 +214,11 @@ std::filesystem::path ConfigPathBesideExecutable(const char* argv0) {
 }
 
 std::filesystem::path ConfigLocation::File() const {
+    // A copy beside the program that cannot be looked at is not passed over
+    // for the user's file: reading it then says why.
     std::error_code ec;
-    return std::filesystem::is_regular_file(portable, ec) ? portable : perUser;
+    const bool portableThere = std::filesystem::is_regular_file(portable, ec);
+    return portableThere || (ec && !NothingThere(ec)) ? portable : perUser;
 }
 
 ConfigLocation LocateConfig(const char* argv0, const std::filesystem::path& perUserDir) {

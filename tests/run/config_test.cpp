@@ -196,6 +196,26 @@ TEST(ConfigRead, AFileThatCannotBeReadIsAFailureNamingIt) {
     }
 }
 
+// So is one whose path cannot be looked at (here a link that leads to itself),
+// and the copy beside the program is then not passed over for the user's file.
+TEST(ConfigRead, AFileWhosePathCannotBeLookedAtIsAFailureNamingIt) {
+    TempDir dir;
+    std::filesystem::create_directory_symlink("loop", dir.Path() / "loop");
+    const ConfigLocation location{dir.Path() / "loop" / kConfigFileName,
+                                  dir.Path() / kConfigFileName};
+    WriteFile(location.perUser, "[Veltran]\nYear=2001\n");
+    EXPECT_EQ(location.File(), location.portable);
+    try {
+        ReadConfig(location.File(), kJune2010);
+        ADD_FAILURE() << "read as if missing";
+    } catch (const ConfigReadError& e) {
+        EXPECT_NE(std::string(e.what()).find(location.portable.string() +
+                                             ": слишком много уровней символьных ссылок"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
 // Writing back a file that could not be read would lose its other lines.
 TEST(ConfigWrite, AFileThatCannotBeReadIsLeftAsItIs) {
     if (geteuid() == 0) GTEST_SKIP() << "root may read any file";
