@@ -1,7 +1,13 @@
 #include "records/content_store.h"
 
+#if defined(__linux__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "records/system_error.h"
@@ -19,6 +25,23 @@ bool Seek(std::FILE* file, std::uint64_t offset) {
 #else
     return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
 #endif
+}
+
+// A file without a name in $TMPDIR, else in /tmp, where the C library's own
+// would always be made; `directory` is set to where it is, left empty when
+// the library chose.
+std::FILE* OpenUnnamedFile(std::string& directory) {
+#if defined(__linux__) && defined(O_TMPFILE)
+    const char* chosen = std::getenv("TMPDIR");
+    directory = chosen != nullptr && *chosen != '\0' ? chosen : "/tmp";
+    const int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        if (std::FILE* file = ::fdopen(fd, "w+b")) return file;
+        ::close(fd);
+    }
+#endif
+    directory.clear();
+    return std::tmpfile();
 }
 
 }  // namespace
@@ -47,13 +70,14 @@ ContentStore::Handle ContentStore::Put(std::string_view bytes) {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (inMemory_ + bytes.size() > budget_ && !fileFailed_) {
         if (!file_) {
-            file_ = std::tmpfile();
+            file_ = OpenUnnamedFile(directory_);
             if (!file_) fileFailed_ = true;
             // Records are a few kilobytes: written in larger blocks.
             if (file_) std::setvbuf(file_, nullptr, _IOFBF, std::size_t{64} << 10);
         }
         if (file_) {
             Handle handle{fileSize_, bytes.size(), true};
+            errno = 0;
             if (MoveTo(fileSize_, true) &&
                 std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size()) {
                 fileSize_ += bytes.size();
@@ -61,6 +85,7 @@ ContentStore::Handle ContentStore::Put(std::string_view bytes) {
                 return handle;
             }
             // A full disk: the rest stays in memory.
+            writeError_ = errno != 0 ? errno : EIO;
             StopWriting();
         }
     }
@@ -103,10 +128,12 @@ std::string ContentStore::Get(const Handle& handle) const {
     const bool read = MoveTo(handle.offset, false) &&
                       std::fread(bytes.data(), 1, bytes.size(), file_) == bytes.size();
     if (!read) {
-        // Moving to read writes out what is buffered, which may have failed.
-        const int error = errno != 0 ? errno : EIO;  // a record the file ends within
+        // Moving to read writes out what is buffered, which may have failed;
+        // a record the file ends within was lost to an earlier failed write.
+        const int error = errno != 0 ? errno : writeError_ != 0 ? writeError_ : EIO;
         StopWriting();
-        throw std::runtime_error("не удалось прочитать временный файл сверки (" +
+        const std::string where = directory_.empty() ? "" : " в каталоге " + directory_;
+        throw std::runtime_error("не удалось прочитать временный файл сверки" + where + " (" +
                                  SystemErrorText(error) + ")");
     }
     position_ = handle.offset + handle.size;

@@ -1,8 +1,8 @@
 #pragma once
 // Bytes a run puts aside to read back later: kept in memory up to a budget,
-// then in a temporary file without a name, which the system removes when the
-// file is closed or the process ends. A large run then holds in memory only
-// what it works on.
+// then in a temporary file without a name (in $TMPDIR, else the system's
+// place for them), which the system removes when the file is closed or the
+// process ends. A large run then holds in memory only what it works on.
 
 #include <cstdint>
 #include <cstdio>
@@ -50,6 +50,8 @@ private:
     // gap that reads as zeros. The records lost then end before the file
     // does, and reading them fails.
     mutable bool fileFailed_ = false;
+    mutable int writeError_ = 0;  // why the first failed write failed
+    std::string directory_;       // where the file is; empty when not known
     std::uint64_t fileSize_ = 0;
     // Where the file stands, and whether it was last written or read.
     static constexpr std::uint64_t kUnknownPosition = ~std::uint64_t{0};

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -115,12 +117,55 @@ TEST(ContentStore, AFullDiskLosesNoRecordUnnoticed) {
              if (store.Get(second) != large) return 3;
              return 0;
          }},
+        {"a record lost to a write that failed before it is read",
+         [] {
+             test::LimitFileSize(true);
+             ContentStore store(0);
+             const ContentStore::Handle lost = store.Put(std::string(6000, 'a'));  // buffered
+             // Writing this one writes the buffer out first, and both fail.
+             const std::string large(70000, 'b');
+             const ContentStore::Handle kept = store.Put(large);
+             test::LimitFileSize(false);
+             if (store.Get(kept) != large) return 1;
+             try {
+                 store.Get(lost);
+                 return 2;
+             } catch (const std::runtime_error& failure) {
+                 // The failed write's reason, and where the file is.
+                 const std::string said = failure.what();
+                 if (said.find("(файл слишком велик)") == std::string::npos) return 3;
+                 if (said.find(" в каталоге ") == std::string::npos) return 4;
+             }
+             return 0;
+         }},
     };
     for (const Case& c : cases) {
         const int status = test::InChild([&] { _exit(c.run()); });
         ASSERT_TRUE(WIFEXITED(status)) << c.name;
         EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
     }
+}
+#endif
+
+#ifdef __linux__
+// The temporary file is made where the user's TMPDIR says, as the C library's
+// own would not be: a small /tmp must not end a run that was given room.
+TEST(ContentStore, TheTemporaryFileIsInTmpdir) {
+    const test::TempDir chosen;
+    const int status = test::InChild([&] {
+        setenv("TMPDIR", chosen.Path().c_str(), 1);
+        ContentStore store(0);
+        const ContentStore::Handle handle = store.Put(std::string(100, 'a'));
+        if (store.Get(handle) != std::string(100, 'a')) _exit(1);
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            const std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
+            if (target.rfind(chosen.Path().string() + "/", 0) == 0) _exit(0);
+        }
+        _exit(2);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 #endif
 
