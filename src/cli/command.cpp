@@ -119,7 +119,12 @@ int RunWithOptions(const Options& o, std::FILE* out, std::FILE* err) {
 int RunWithConfig(const Options& o, std::FILE* out, std::FILE* err) {
     std::error_code ec;
     if (!fs::is_regular_file(PathFromUtf8(o.configFile), ec)) {
-        return Fail(o, "the configuration file " + o.configFile + " does not exist", out, err);
+        const bool absent =
+            !ec || ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+        return Fail(o,
+                    "the configuration file " + o.configFile +
+                        (absent ? " does not exist" : " cannot be reached: " + ec.message()),
+                    out, err);
     }
     Config config;
     try {
@@ -127,8 +132,9 @@ int RunWithConfig(const Options& o, std::FILE* out, std::FILE* err) {
     } catch (const ConfigReadError& error) {
         return Fail(o, error.what(), out, err);
     }
-    for (const auto& message : {InvalidYearMessage(PathFromUtf8(o.configFile), config),
-                                MissingProtocolDirMessage(config)}) {
+    // In the batch entry's order: the protocol directory, then the year.
+    for (const auto& message : {MissingProtocolDirMessage(config),
+                                InvalidYearMessage(PathFromUtf8(o.configFile), config)}) {
         if (message) return Fail(o, *message, out, err);
     }
     RunRequest request = BatchRequest(config);

@@ -350,6 +350,10 @@ bool ListXmlFiles(const std::filesystem::path& dir, std::vector<std::string>& na
     };
     std::error_code ec;
     std::filesystem::directory_iterator it(dir, ec);
+    // A signal can interrupt opening a directory of a network share.
+    for (int retry = 0; ec == std::errc::interrupted && retry < 100; ++retry) {
+        it = std::filesystem::directory_iterator(dir, ec);
+    }
     if (const int fault = InjectedInputFault(dir, InputStep::OpenDirectory)) {
         ec.assign(fault, std::generic_category());
     }

@@ -9,7 +9,8 @@ namespace veltran {
 enum class InputStep {
     OpenDirectory,  // listing a directory begins
     NextEntry,      // the listing goes on to the next entry
-    ReadFile,       // the bytes of a file are read
+    ReadFile,       // the bytes of a file are read: asked once it is open, so
+                    // that a hook may also change the file as it is read
 };
 
 // A ReadFile fault that makes the file end before its size, as one cut short

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -78,6 +80,23 @@ bool SameVersion(const struct stat& a, const struct stat& b) {
 #endif
     return a.st_size == b.st_size && sameTime;
 }
+
+// Opens the file for reading. A pipe or device put in the file's place since
+// it was looked at must not hang the run, so the first try does not block; a
+// regular file that another process holds a lease on (a share's locks) does
+// not open that way, and is waited for.
+int OpenForReading(const std::filesystem::path& path) {
+    int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    for (;;) {
+        const int fd = ::open(path.c_str(), flags);
+        if (fd >= 0 || errno == EINTR) {
+            if (fd >= 0) return fd;
+            continue;
+        }
+        if ((errno != EAGAIN && errno != EWOULDBLOCK) || (flags & O_NONBLOCK) == 0) return -1;
+        flags &= ~O_NONBLOCK;
+    }
+}
 #endif
 
 // Reads the whole regular file into `raw`. Returns why it cannot be read, as
@@ -85,16 +104,23 @@ bool SameVersion(const struct stat& a, const struct stat& b) {
 // while it is read fails the run: what was read of it is neither the old
 // file nor the new one.
 std::string ReadBytes(const std::filesystem::path& path, XmlBuffer& raw) {
-    const int fault = InjectedInputFault(path, InputStep::ReadFile);
 #ifndef _WIN32
-    // Not blocking: a pipe put in the file's place since it was looked at
-    // must not hang the run.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = OpenForReading(path);
     if (fd < 0) return Unreadable(path, "файл не открывается для чтения", errno);
     const Descriptor closer{fd};
     struct stat before {};
     if (::fstat(fd, &before) != 0) return Unreadable(path, "файл не читается", errno);
     if (!S_ISREG(before.st_mode)) return "это не обычный файл";
+    // A regular file: reads wait for the disk as they should.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        return Unreadable(path, "файл не читается", errno);
+    }
+    if (before.st_size < 0 ||
+        static_cast<std::uintmax_t>(before.st_size) > std::numeric_limits<std::ptrdiff_t>::max()) {
+        throw std::bad_alloc();  // more than this process can hold
+    }
+    const int fault = InjectedInputFault(path, InputStep::ReadFile);
     const auto size = static_cast<std::size_t>(before.st_size);
     raw = XmlBuffer(size);
     std::size_t got = 0;
@@ -107,21 +133,34 @@ std::string ReadBytes(const std::filesystem::path& path, XmlBuffer& raw) {
         got += static_cast<std::size_t>(n);
     }
     struct stat after {};
-    if (got != size || ::fstat(fd, &after) != 0 || !SameVersion(before, after)) FailChanged(path);
+    if (got == size && ::fstat(fd, &after) != 0) return Unreadable(path, "файл не читается", errno);
+    if (got != size || !SameVersion(before, after)) FailChanged(path);
 #else
     std::error_code ec;
     const std::uintmax_t measured = std::filesystem::file_size(path, ec);
-    if (ec) return Unreadable(path, "файл не читается", ec.default_error_condition().value());
+    if (ec) {
+        if (IsSystemFailure(ec)) {
+            throw SystemFailure::Reading(Utf8FromPath(path), SystemErrorText(ec));
+        }
+        return "файл не читается: " + SystemErrorText(ec);
+    }
+    if (measured > static_cast<std::uintmax_t>(std::numeric_limits<std::ptrdiff_t>::max())) {
+        throw std::bad_alloc();
+    }
     errno = 0;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(_wfopen(path.c_str(), L"rb"),
                                                          &std::fclose);
     if (!file) return Unreadable(path, "файл не открывается для чтения", errno);
+    const int fault = InjectedInputFault(path, InputStep::ReadFile);
     const auto size = static_cast<std::size_t>(measured);
     raw = XmlBuffer(size);
     std::size_t got = 0;
     if (fault > 0) return Unreadable(path, "файл не читается", fault);
+    errno = 0;
     if (fault != kFileEndsEarly) got = std::fread(raw.Data(), 1, size, file.get());
-    if (got != size && std::ferror(file.get())) return Unreadable(path, "файл не читается", errno);
+    if (got != size && std::ferror(file.get())) {
+        return Unreadable(path, "файл не читается", errno != 0 ? errno : EIO);
+    }
     if (got != size || std::filesystem::file_size(path, ec) != measured || ec) FailChanged(path);
 #endif
     raw.SetSize(size);

@@ -29,15 +29,23 @@ bool Seek(std::FILE* file, std::uint64_t offset) {
 
 // A file without a name in $TMPDIR, else in /tmp, where the C library's own
 // would always be made; `directory` is set to where it is, left empty when
-// the library chose.
+// the library chose (no such directory, or no file to be had in it).
 std::FILE* OpenUnnamedFile(std::string& directory) {
 #if defined(__linux__) && defined(O_TMPFILE)
     const char* chosen = std::getenv("TMPDIR");
     directory = chosen != nullptr && *chosen != '\0' ? chosen : "/tmp";
     const int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        if (std::FILE* file = ::fdopen(fd, "w+b")) return file;
-        ::close(fd);
+    // A file system without unnamed files (a network share): a named one,
+    // its name removed at once.
+    int named = fd;
+    if (named < 0) {
+        std::string pattern = directory + "/.veltran-records-XXXXXX";
+        named = ::mkstemp(pattern.data());
+        if (named >= 0) ::unlink(pattern.c_str());
+    }
+    if (named >= 0) {
+        if (std::FILE* file = ::fdopen(named, "w+b")) return file;
+        ::close(named);
     }
 #endif
     directory.clear();
@@ -131,6 +139,7 @@ std::string ContentStore::Get(const Handle& handle) const {
         // Moving to read writes out what is buffered, which may have failed;
         // a record the file ends within was lost to an earlier failed write.
         const int error = errno != 0 ? errno : writeError_ != 0 ? writeError_ : EIO;
+        if (writeError_ == 0) writeError_ = error;  // records lost to it fail alike
         StopWriting();
         const std::string where = directory_.empty() ? "" : " в каталоге " + directory_;
         throw std::runtime_error("не удалось прочитать временный файл сверки" + where + " (" +

@@ -43,6 +43,15 @@ constexpr std::pair<int, const char*> kTexts[] = {
     {ENOTCONN, "нет соединения"},
     {EHOSTUNREACH, "узел недоступен"},
     {ENXIO, "нет такого устройства или адреса"},
+    {ENOBUFS, "не хватает места в буферах"},
+    {ENETRESET, "соединение сброшено сетью"},
+    {EOVERFLOW, "значение слишком велико для типа данных"},
+#ifdef EREMOTEIO
+    {EREMOTEIO, "ошибка ввода-вывода на удаленном узле"},
+#endif
+#ifdef ENOLINK
+    {ENOLINK, "связь разорвана"},
+#endif
 #ifdef EHOSTDOWN
     {EHOSTDOWN, "узел не работает"},
 #endif
@@ -54,8 +63,8 @@ constexpr std::pair<int, const char*> kTexts[] = {
 // Errors of the system rather than of a file: out of memory or descriptors,
 // and the input/output errors of disks and network shares.
 constexpr int kSystemFailures[] = {
-    ENOMEM,      EMFILE,    ENFILE,     EIO,          ENXIO,    ETIMEDOUT,    ENETDOWN,
-    ENETUNREACH, ENETRESET, ECONNRESET, ECONNABORTED, ENOTCONN, EHOSTUNREACH, ENOBUFS,
+    ENOMEM,    EMFILE,     ENFILE,       EIO,      ETIMEDOUT,    ENETDOWN, ENETUNREACH,
+    ENETRESET, ECONNRESET, ECONNABORTED, ENOTCONN, EHOSTUNREACH, ENOBUFS,
 #ifdef EHOSTDOWN
     EHOSTDOWN,
 #endif

@@ -135,7 +135,14 @@ TEST(Cli, ConfigFileThatDoesNotExistOrNamesAMissingProtocolDirectoryFails) {
     TempDir dir;
     CliResult missingFile = RunCli({"--config", (dir.Path() / "nothing.ini").string()});
     EXPECT_EQ(missingFile.status, 2);
-    EXPECT_NE(missingFile.err.find("nothing.ini"), std::string::npos) << missingFile.err;
+    EXPECT_NE(missingFile.err.find("nothing.ini does not exist"), std::string::npos)
+        << missingFile.err;
+    // One whose path cannot be looked at is not said to be missing.
+    std::filesystem::create_directory_symlink("loop", dir.Path() / "loop");
+    CliResult unreachable = RunCli({"--config", (dir.Path() / "loop" / "x.ini").string()});
+    EXPECT_EQ(unreachable.status, 2);
+    EXPECT_NE(unreachable.err.find("x.ini cannot be reached: "), std::string::npos)
+        << unreachable.err;
 
     const auto ini = dir.Path() / "VeltranConfig.ini";
     const std::string gone = (dir.Path() / "gone").string();

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <pugixml.hpp>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 #include <stdexcept>
 #include <string>
@@ -530,14 +535,28 @@ private:
 // run ends instead, naming the file.
 TEST(Discovery, RunningOutOfMemoryOnAFileEndsTheRunRatherThanPassingTheFileOver) {
     const std::string padding = "<!--" + std::string(64 << 10, 'x') + "-->";
-    for (const bool bigList : {false, true}) {
-        SCOPED_TRACE(bigList ? "List file" : "individual-data file");
+    const struct {
+        const char* what;
+        bool bigList;  // else a big individual-data file, when `padded`
+        bool padded;
+        std::size_t limit;
+    } cases[] = {
+        // The file's bytes find no room.
+        {"individual-data file", false, true, 64 << 10},
+        {"List file", true, true, 64 << 10},
+        // They do, but the parser's first page of nodes does not.
+        {"parser", false, false, 16 << 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         TempDir is;
         TempDir lists;
-        WriteFile(is.Path() / "a.xml", OfNumber("R").Build() + (bigList ? "" : padding));
+        const bool bigIs = c.padded && !c.bigList;
+        const bool bigList = c.padded && c.bigList;
+        WriteFile(is.Path() / "a.xml", OfNumber("R").Build() + (bigIs ? padding : ""));
         WriteFile(lists.Path() / "l.xml", ListXml({{"R", "ИСХОДНЫЙ"}}) + (bigList ? padding : ""));
         const fs::path big = bigList ? lists.Path() / "l.xml" : is.Path() / "a.xml";
-        const XmlMemoryLimit limit(32 << 10);
+        const XmlMemoryLimit limit(c.limit);
         try {
             std::optional<EnterpriseList> found = FindInitial("", is.Path(), kYear);
             ASSERT_TRUE(found && found->size() == 1u);
@@ -556,9 +575,15 @@ struct InjectedFault {
     InputStep step = InputStep::ReadFile;
     int error = 0;
 
+    // Not an error: the file is changed as it is read, and read on.
+    static constexpr int kChanged = -100;
+
     static inline InjectedFault* current = nullptr;
     static int Hook(const fs::path& path, InputStep step) {
-        return path == current->path && step == current->step ? current->error : 0;
+        if (path != current->path || step != current->step) return 0;
+        if (current->error != kChanged) return current->error;
+        fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(1));
+        return 0;
     }
 };
 
@@ -581,6 +606,9 @@ TEST(Discovery, TheSystemFailingEndsTheRunWhileAnUnreadableFileIsPassedOver) {
         {{a, InputStep::ReadFile, EIO}, file + "ошибка ввода-вывода", 0},
         {{a, InputStep::ReadFile, ETIMEDOUT}, file + "время ожидания истекло", 0},
         {{a, InputStep::ReadFile, kFileEndsEarly}, file + "файл изменился во время чтения", 0},
+        {{a, InputStep::ReadFile, InjectedFault::kChanged},
+         file + "файл изменился во время чтения",
+         0},
         {{a, InputStep::ReadFile, EACCES}, "", 1},
         {{is.Path(), InputStep::OpenDirectory, EIO}, dir + "ошибка ввода-вывода", 0},
         {{is.Path(), InputStep::OpenDirectory, EACCES}, "", 0},
@@ -659,6 +687,42 @@ TEST(Discovery, RunningOutOfOpenFilesEndsTheRunRatherThanPassingAFileOver) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
+}
+#endif
+
+#ifdef __linux__
+// A file another process holds a lease on, as a file share's locks do, is
+// waited for until the lease is given up, not passed over as unreadable.
+TEST(Discovery, AFileUnderAnotherProcesssLeaseIsWaitedForNotPassedOver) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "a.xml";
+    WriteFile(file, OfNumber("R").Build());
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        close(ready[0]);
+        signal(SIGIO, SIG_IGN);  // the notice that the lease is wanted
+        const int fd = open(file.c_str(), O_RDWR);
+        if (fd < 0 || fcntl(fd, F_SETLEASE, F_WRLCK) != 0) _exit(1);
+        if (write(ready[1], "x", 1) != 1) _exit(2);
+        usleep(1000 * 1000);
+        fcntl(fd, F_SETLEASE, F_UNLCK);
+        _exit(0);
+    }
+    close(ready[1]);
+    char byte = 0;
+    const bool leased = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (!leased) {
+        waitpid(holder, nullptr, 0);
+        GTEST_SKIP() << "no leases on this file system";
+    }
+    const XmlDocument document = LoadXmlDocument(file);
+    EXPECT_TRUE(document.Loaded()) << document.LoadError();
+    int status = 0;
+    waitpid(holder, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 #endif
 
