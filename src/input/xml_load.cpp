@@ -89,11 +89,10 @@ int OpenForReading(const std::filesystem::path& path) {
     int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     for (;;) {
         const int fd = ::open(path.c_str(), flags);
-        if (fd >= 0 || errno == EINTR) {
-            if (fd >= 0) return fd;
-            continue;
-        }
-        if ((errno != EAGAIN && errno != EWOULDBLOCK) || (flags & O_NONBLOCK) == 0) return -1;
+        if (fd >= 0) return fd;
+        if (errno == EINTR) continue;
+        const bool leased = errno == EAGAIN || errno == EWOULDBLOCK;
+        if (!leased || (flags & O_NONBLOCK) == 0) return -1;
         flags &= ~O_NONBLOCK;
     }
 }
@@ -116,8 +115,9 @@ std::string ReadBytes(const std::filesystem::path& path, XmlBuffer& raw) {
     if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
         return Unreadable(path, "файл не читается", errno);
     }
-    if (before.st_size < 0 ||
-        static_cast<std::uintmax_t>(before.st_size) > std::numeric_limits<std::ptrdiff_t>::max()) {
+    constexpr auto kLargest =
+        static_cast<std::uintmax_t>(std::numeric_limits<std::ptrdiff_t>::max());
+    if (before.st_size < 0 || static_cast<std::uintmax_t>(before.st_size) > kLargest) {
         throw std::bad_alloc();  // more than this process can hold
     }
     const int fault = InjectedInputFault(path, InputStep::ReadFile);
