@@ -40,7 +40,7 @@ std::FILE* OpenUnnamedFile(std::string& directory) {
     int named = fd;
     if (named < 0) {
         std::string pattern = directory + "/.veltran-records-XXXXXX";
-        named = ::mkstemp(pattern.data());
+        named = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (named >= 0) ::unlink(pattern.c_str());
     }
     if (named >= 0) {
