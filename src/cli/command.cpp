@@ -119,8 +119,7 @@ int RunWithOptions(const Options& o, std::FILE* out, std::FILE* err) {
 int RunWithConfig(const Options& o, std::FILE* out, std::FILE* err) {
     std::error_code ec;
     if (!fs::is_regular_file(PathFromUtf8(o.configFile), ec)) {
-        const bool absent =
-            !ec || ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+        const bool absent = !ec || IsNothingThere(ec);
         return Fail(o,
                     "the configuration file " + o.configFile +
                         (absent ? " does not exist" : " cannot be reached: " + ec.message()),

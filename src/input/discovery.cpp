@@ -136,11 +136,8 @@ IsFileFacts LoadIsFile(const std::filesystem::path& isDir, const std::string& na
         if (facts.qualifies && keepContent) {
             facts.content = ReadIsFileContent(doc, facts.path, year);
         }
-    } catch (const SystemFailure&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw SystemFailure::Reading(Utf8FromPath(path), kOutOfMemory);
     } catch (const std::exception& error) {
+        RethrowIfSystemFailure(Utf8FromPath(path));
         facts.qualifies = false;
         if (!facts.problem) {
             facts.problem = SkippedFile{Utf8FromPath(path), SkippedFile::Reason::NotIndividualData,
@@ -203,10 +200,8 @@ std::optional<EnterpriseList> FindFiles(const std::string& regNum,
                 } else if (facts.problem) {
                     skipped.push_back(std::move(*facts.problem));
                 }
-            } catch (const std::bad_alloc&) {
-                throw SystemFailure::Reading(Utf8FromPath(isDir / PathFromUtf8(names[i])),
-                                             kOutOfMemory);
             } catch (const std::exception&) {
+                RethrowIfSystemFailure(Utf8FromPath(isDir / PathFromUtf8(names[i])));
                 // A file that cannot be examined is not one of the run's files.
             }
         });
@@ -294,11 +289,8 @@ ListFileFacts LoadListFile(const std::filesystem::path& listDir, const std::stri
             facts.contents.emplace_back(regNum, Serialize(content));
             content = ListContent();
         }
-    } catch (const SystemFailure&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw SystemFailure::Reading(Utf8FromPath(path), kOutOfMemory);
     } catch (const std::exception&) {
+        RethrowIfSystemFailure(Utf8FromPath(path));
         facts.headers.clear();
         facts.examined = false;
     }
@@ -416,10 +408,8 @@ void FindListFiles(EnterpriseList& enterprises, const std::filesystem::path& lis
                 for (const auto& [regNum, content] : facts.contents) {
                     contents->PutList(Utf8FromPath(path), regNum, content);
                 }
-            } catch (const std::bad_alloc&) {
-                throw SystemFailure::Reading(Utf8FromPath(listDir / PathFromUtf8(names[i])),
-                                             kOutOfMemory);
             } catch (const std::exception&) {
+                RethrowIfSystemFailure(Utf8FromPath(listDir / PathFromUtf8(names[i])));
                 // A List file that cannot be examined is passed over.
             }
         });

@@ -51,13 +51,22 @@ void KeepFreedMemoryForReuse() {
 
 InputFaultHook faultHook = nullptr;
 
-// The reason a file that cannot be opened or read is passed over; throws
-// SystemFailure when the system is to blame rather than the file.
-std::string Unreadable(const std::filesystem::path& path, std::string_view what, int error) {
+// More than this process can hold.
+constexpr auto kLargestFile =
+    static_cast<std::uintmax_t>(std::numeric_limits<std::ptrdiff_t>::max());
+
+void ThrowIfSystemFailure(const std::filesystem::path& path, const std::error_code& error) {
     if (IsSystemFailure(error)) {
         throw SystemFailure::Reading(Utf8FromPath(path), SystemErrorText(error));
     }
-    return std::string(what) + ": " + SystemErrorText(error);
+}
+
+// The reason a file that cannot be opened or read is passed over; throws
+// SystemFailure when the system is to blame rather than the file.
+std::string Unreadable(const std::filesystem::path& path, std::string_view what, int error) {
+    const std::error_code code(error, std::generic_category());
+    ThrowIfSystemFailure(path, code);
+    return std::string(what) + ": " + SystemErrorText(code);
 }
 
 [[noreturn]] void FailChanged(const std::filesystem::path& path) {
@@ -115,10 +124,8 @@ std::string ReadBytes(const std::filesystem::path& path, XmlBuffer& raw) {
     if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
         return Unreadable(path, "файл не читается", errno);
     }
-    constexpr auto kLargest =
-        static_cast<std::uintmax_t>(std::numeric_limits<std::ptrdiff_t>::max());
-    if (before.st_size < 0 || static_cast<std::uintmax_t>(before.st_size) > kLargest) {
-        throw std::bad_alloc();  // more than this process can hold
+    if (before.st_size < 0 || static_cast<std::uintmax_t>(before.st_size) > kLargestFile) {
+        throw std::bad_alloc();
     }
     const int fault = InjectedInputFault(path, InputStep::ReadFile);
     const auto size = static_cast<std::size_t>(before.st_size);
@@ -139,14 +146,10 @@ std::string ReadBytes(const std::filesystem::path& path, XmlBuffer& raw) {
     std::error_code ec;
     const std::uintmax_t measured = std::filesystem::file_size(path, ec);
     if (ec) {
-        if (IsSystemFailure(ec)) {
-            throw SystemFailure::Reading(Utf8FromPath(path), SystemErrorText(ec));
-        }
+        ThrowIfSystemFailure(path, ec);
         return "файл не читается: " + SystemErrorText(ec);
     }
-    if (measured > static_cast<std::uintmax_t>(std::numeric_limits<std::ptrdiff_t>::max())) {
-        throw std::bad_alloc();
-    }
+    if (measured > kLargestFile) throw std::bad_alloc();
     errno = 0;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(_wfopen(path.c_str(), L"rb"),
                                                          &std::fclose);
@@ -187,9 +190,7 @@ XmlDocument LoadXmlDocument(const std::filesystem::path& path) {
     try {
         std::error_code ec;
         const std::filesystem::file_status status = std::filesystem::status(path, ec);
-        if (ec && IsSystemFailure(ec)) {
-            throw SystemFailure::Reading(Utf8FromPath(path), SystemErrorText(ec));
-        }
+        ThrowIfSystemFailure(path, ec);
         if (ec || !std::filesystem::exists(status)) return XmlDocument::NotLoaded("файл не найден");
         if (std::filesystem::is_directory(status)) {
             return XmlDocument::NotLoaded("это каталог, а не файл");
@@ -205,11 +206,8 @@ XmlDocument LoadXmlDocument(const std::filesystem::path& path) {
         std::string error = DecodeXml(std::move(raw), text);
         if (!error.empty()) return XmlDocument::NotLoaded(std::move(error));
         return XmlDocument::Parse(std::move(text));
-    } catch (const SystemFailure&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw SystemFailure::Reading(Utf8FromPath(path), kOutOfMemory);
     } catch (const std::exception& e) {
+        RethrowIfSystemFailure(Utf8FromPath(path));
         return XmlDocument::NotLoaded(std::string("файл не читается: ") + e.what());
     }
 }

@@ -34,18 +34,17 @@ std::FILE* OpenUnnamedFile(std::string& directory) {
 #if defined(__linux__) && defined(O_TMPFILE)
     const char* chosen = std::getenv("TMPDIR");
     directory = chosen != nullptr && *chosen != '\0' ? chosen : "/tmp";
-    const int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     // A file system without unnamed files (a network share): a named one,
     // its name removed at once.
-    int named = fd;
-    if (named < 0) {
+    if (fd < 0) {
         std::string pattern = directory + "/.veltran-records-XXXXXX";
-        named = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (named >= 0) ::unlink(pattern.c_str());
+        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd >= 0) ::unlink(pattern.c_str());
     }
-    if (named >= 0) {
-        if (std::FILE* file = ::fdopen(named, "w+b")) return file;
-        ::close(named);
+    if (fd >= 0) {
+        if (std::FILE* file = ::fdopen(fd, "w+b")) return file;
+        ::close(fd);
     }
 #endif
     directory.clear();

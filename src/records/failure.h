@@ -4,6 +4,7 @@
 // the file, the element or attribute and the offending value, so that a
 // checker can act on it.
 
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -30,5 +31,19 @@ public:
 };
 
 inline constexpr const char* kOutOfMemory = "не хватает памяти";
+
+// Called in a handler: rethrows the failure being handled when the system is
+// to blame, a SystemFailure as it is and running out of memory as one naming
+// `file`; returns for any other, which the caller handles as the file's own.
+inline void RethrowIfSystemFailure(const std::string& file) {
+    try {
+        throw;
+    } catch (const SystemFailure&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw SystemFailure::Reading(file, kOutOfMemory);
+    } catch (...) {
+    }
+}
 
 }  // namespace veltran

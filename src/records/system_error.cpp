@@ -95,6 +95,10 @@ bool IsSystemFailure(int errorNumber) {
     return false;
 }
 
+bool IsNothingThere(const std::error_code& error) {
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+}
+
 bool IsSystemFailure(const std::error_code& error) {
     const std::error_condition condition = error.default_error_condition();
     return condition.category() == std::generic_category() && IsSystemFailure(condition.value());

@@ -18,4 +18,8 @@ std::string SystemErrorText(const std::error_code& error);
 bool IsSystemFailure(int errorNumber);
 bool IsSystemFailure(const std::error_code& error);
 
+// Whether looking at a path failed because nothing is there (no such file or
+// directory, or a part of the path that is no directory).
+bool IsNothingThere(const std::error_code& error);
+
 }  // namespace veltran

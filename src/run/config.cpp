@@ -31,11 +31,6 @@ namespace {
 constexpr const char* kDirectories = "Directories";
 constexpr const char* kVeltran = "Veltran";
 
-// Whether looking at a path failed because nothing is there.
-bool NothingThere(const std::error_code& error) {
-    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
-}
-
 // The file's text and its encoding; nothing when there is no file (nor when
 // something else stands at its name, which no write replaces either). A file
 // that is there but cannot be read, or whose path cannot be looked at, is a
@@ -48,7 +43,7 @@ std::optional<IniText> ReadText(const std::filesystem::path& path) {
     };
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        if (ec && !NothingThere(ec)) fail(SystemErrorText(ec));
+        if (ec && !IsNothingThere(ec)) fail(SystemErrorText(ec));
         return std::nullopt;
     }
     errno = 0;
@@ -218,7 +213,7 @@ std::filesystem::path ConfigLocation::File() const {
     // for the user's file: reading it then says why.
     std::error_code ec;
     const bool portableThere = std::filesystem::is_regular_file(portable, ec);
-    return portableThere || (ec && !NothingThere(ec)) ? portable : perUser;
+    return portableThere || (ec && !IsNothingThere(ec)) ? portable : perUser;
 }
 
 ConfigLocation LocateConfig(const char* argv0, const std::filesystem::path& perUserDir) {
