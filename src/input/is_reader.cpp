@@ -459,9 +459,11 @@ ReadFailure FailureOf(const RecordPlace& place) {
     } catch (const XmlError& error) {
         return {Where(place) + ": " + error.what()};
     } catch (const std::bad_alloc&) {
-        return {Where(place) + ": не хватает памяти"};
+        return {Where(place) + ": " + kOutOfMemory};
+    } catch (const RunFailure& error) {
+        return {error.what()};  // names the place already
     } catch (const std::exception& error) {
-        return {error.what()};
+        return {Where(place) + ": " + error.what()};
     }
 }
 

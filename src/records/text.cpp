@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <system_error>
 
@@ -91,6 +92,7 @@ std::string UpperIcu(std::string_view text) {
             out.resize(static_cast<std::size_t>(length));
             continue;
         }
+        if (status == U_MEMORY_ALLOCATION_ERROR) throw std::bad_alloc();
         if (U_FAILURE(status)) throw std::runtime_error("ICU: upper-casing failed");
         out.resize(static_cast<std::size_t>(length));
         return out;
