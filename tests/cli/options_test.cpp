@@ -29,6 +29,7 @@ TEST(Options, ModesAndKindOfDataAreReadOnce) {
         {{"--mode", "fact"}, PeriodMode::Actual, DataKind::Initial},
         {{"--mode", "BOUND", "--korr-pens"}, PeriodMode::Boundary, DataKind::CorrectivePension},
         {{"--mode", "FACT", "--quiet"}, PeriodMode::Actual, DataKind::Initial},
+        {{"--mode", "Fact"}, PeriodMode::Actual, DataKind::Initial},
     };
     for (const auto& c : cases) {
         std::string error;
