@@ -3,6 +3,7 @@
 #include <unicode/ucasemap.h>
 #include <unicode/ucol.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -194,10 +195,17 @@ std::optional<double> ParseDecimal(std::string_view text) {
     }
     const std::size_t mantissaStart = pos;
     if (!digits()) return std::nullopt;
-    const std::size_t integerDigits = pos - mantissaStart;
+    // Where the first digit that is not zero stands, for telling a value too
+    // small to hold from one too large: 10^(place - 1) <= |mantissa| < 10^place.
+    const std::size_t firstSignificant = text.find_first_not_of('0', mantissaStart);
+    long long place = static_cast<long long>(pos - std::min(firstSignificant, pos));
     if (pos < text.size() && text[pos] == '.') {
-        ++pos;
+        const std::size_t fractionStart = ++pos;
         if (!digits()) return std::nullopt;
+        if (place == 0) {
+            const std::size_t nonZero = text.find_first_not_of('0', fractionStart);
+            place = -static_cast<long long>(std::min(nonZero, pos) - fractionStart);
+        }
     }
     long long exponent = 0;
     if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
@@ -222,7 +230,7 @@ std::optional<double> ParseDecimal(std::string_view text) {
     const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
         // Too small to hold is zero; too large has no value.
-        if (exponent + static_cast<long long>(integerDigits) <= 0) return negative ? -0.0 : 0.0;
+        if (exponent + place <= 0) return negative ? -0.0 : 0.0;
         return std::nullopt;
     }
     if (error != std::errc() || end != last) return std::nullopt;

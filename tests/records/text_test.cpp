@@ -126,6 +126,15 @@ TEST(ParseDecimal, AcceptsTheDecimalGrammar) {
     for (const auto& [text, value] : accepted) EXPECT_EQ(ParseDecimal(text), value) << text;
 }
 
+TEST(ParseDecimal, TooSmallToHoldIsZeroHoweverItIsWritten) {
+    const std::string zeros(400, '0');
+    const std::string tiny[] = {"0." + zeros + "1", "-0." + zeros + "1", zeros + "1e-400",
+                                "0." + zeros + zeros + "5e400", "0." + zeros + "1e-5"};
+    for (const std::string& text : tiny) EXPECT_EQ(ParseDecimal(text), 0.0) << text;
+    const std::string huge[] = {"1" + zeros, "0." + zeros + "1e800", zeros + "5e400"};
+    for (const std::string& text : huge) EXPECT_EQ(ParseDecimal(text), std::nullopt) << text;
+}
+
 TEST(ParseDecimal, RejectsEverythingElse) {
     const char* rejected[] = {"",    ".5",    "5.",    "0,5", " 1",    "1 ",   "1 000", "-",
                               "+",   "1e",    "1e+",   "e3",  "1.e3",  "1..2", "1.2.3", "inf",
