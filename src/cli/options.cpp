@@ -1,8 +1,6 @@
 #include "cli/options.h"
 
-#include <cstddef>
 #include <regex>
-#include <string_view>
 
 #include "records/text.h"
 #include "run/config.h"
@@ -36,21 +34,6 @@ const char* const kUsage =
     "\n"
     "Prints the path of each protocol written, one per line, then the summary's.\n"
     "Exit status: 0 no errors found, 1 errors found, 2 the run failed, 64 wrong usage.\n";
-
-namespace {
-
-// "fact", "FACT" and "Fact" alike: a mode is a word, not a password.
-bool SameLettersAsLower(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c =
-            text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-        if (c != lower[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
@@ -99,9 +82,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             haveYear = true;
         } else if (a == "--mode") {
             if (!value(v)) return std::nullopt;
-            if (SameLettersAsLower(v, "bound")) {
+            if (EqualsIgnoringAsciiCase(v, "bound")) {
                 o.periodMode = PeriodMode::Boundary;
-            } else if (SameLettersAsLower(v, "fact")) {
+            } else if (EqualsIgnoringAsciiCase(v, "fact")) {
                 o.periodMode = PeriodMode::Actual;
             } else {
                 error = "--mode: \"" + v + "\" is neither bound nor fact";

@@ -1,5 +1,7 @@
 #include "input/file_contents.h"
 
+#include <exception>
+#include <new>
 #include <utility>
 
 #include "records/binary.h"
@@ -9,6 +11,18 @@ namespace veltran {
 
 void Raise(const ReadFailure& failure) {
     throw RunFailure(failure.message);
+}
+
+ReadFailure CurrentReadFailure(const std::string& where) {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return {where + ": " + kOutOfMemory};
+    } catch (const RunFailure& error) {
+        return {error.what()};
+    } catch (const std::exception& error) {
+        return {where + ": " + error.what()};
+    }
 }
 
 namespace {

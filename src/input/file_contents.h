@@ -25,6 +25,11 @@ struct ReadFailure {
 };
 [[noreturn]] void Raise(const ReadFailure& failure);
 
+// Called in a handler: the failure being handled as a reading reports it.
+// `where` names the file and the item being read; a RunFailure names them
+// already.
+ReadFailure CurrentReadFailure(const std::string& where);
+
 // One "ИС_СЗВ-4-1" record of the reporting year, as far as it can be read
 // without the records before it: whether its insurance number was taken by
 // an earlier record of the enterprise decides what of it counts. A file's

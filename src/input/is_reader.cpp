@@ -452,21 +452,6 @@ struct Taken {
     PersonIndex byNumber;
 };
 
-// The failure of a reading step, as it would reach the caller.
-ReadFailure FailureOf(const RecordPlace& place) {
-    try {
-        throw;
-    } catch (const XmlError& error) {
-        return {Where(place) + ": " + error.what()};
-    } catch (const std::bad_alloc&) {
-        return {Where(place) + ": " + kOutOfMemory};
-    } catch (const RunFailure& error) {
-        return {error.what()};  // names the place already
-    } catch (const std::exception& error) {
-        return {Where(place) + ": " + error.what()};
-    }
-}
-
 // One record of the year: what does not depend on the records before it.
 // `header` holds the record's "НомерВпачке", "СтраховойНомер" and "ФИО".
 void ReadRecordContent(RecordContent& r, const XmlNode& record,
@@ -491,7 +476,7 @@ void ReadRecordContent(RecordContent& r, const XmlNode& record,
         if (r.firstName.empty()) FailValue(place, "ФИО/Имя", r.firstName, "пусто");
         if (patronymic) r.patronymic = patronymic.Text();
     } catch (...) {
-        r.headerFailure = FailureOf(place);
+        r.headerFailure = CurrentReadFailure(Where(place));
         return;
     }
     try {
@@ -506,7 +491,7 @@ void ReadRecordContent(RecordContent& r, const XmlNode& record,
         ReadRecordPeriods(person, record, warnings, r.hours, place);
         if (!warnings.empty()) r.additionalInfo = std::move(warnings.front());
     } catch (...) {
-        r.bodyFailure = FailureOf(place);
+        r.bodyFailure = CurrentReadFailure(Where(place));
         r.hours.reset();
     }
 }
@@ -563,7 +548,7 @@ std::string ReadIsFileContent(const XmlDocument& document, const std::string& pa
             if (record.headerFailure) break;
         }
     } catch (...) {
-        failure = FailureOf(place);
+        failure = CurrentReadFailure(Where(place));
     }
     return out.Finish(failure);
 }

@@ -449,21 +449,6 @@ void ReadEnterprise(Enterprise& enterprise, EnterpriseIndex& index, const XmlNod
     }
 }
 
-// The failure of a reading step, as it would reach the caller.
-ReadFailure FailureOf(const ListPlace& place) {
-    try {
-        throw;
-    } catch (const XmlError& error) {
-        return {Where(place) + ": " + error.what()};
-    } catch (const std::bad_alloc&) {
-        return {Where(place) + ": " + kOutOfMemory};
-    } catch (const RunFailure& error) {
-        return {error.what()};  // names the place already
-    } catch (const std::exception& error) {
-        return {Where(place) + ": " + error.what()};
-    }
-}
-
 void MergeList(Enterprise& enterprise, ListContent& content) {
     for (Message& message : content.messages) enterprise.messages.push_back(std::move(message));
     for (auto& position : content.positions) enterprise.positions.push_back(std::move(position));
@@ -525,7 +510,7 @@ ListContent ReadListContent(XmlDocument& document, const std::string& file,
         }
         if (stop != 0) FailMissing(place.Inside("Предприятие", stop), AttributeItem("РегНомер"));
     } catch (...) {
-        content.failure = FailureOf(place);
+        content.failure = CurrentReadFailure(Where(place));
     }
     content.positions = std::move(read.positions);
     content.beneficiaries = std::move(read.beneficiaries);

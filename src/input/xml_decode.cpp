@@ -11,6 +11,7 @@
 #include <new>
 #include <pugixml.hpp>
 
+#include "records/text.h"
 #include "records/utf8.h"
 
 namespace veltran {
@@ -37,18 +38,6 @@ bool IsXmlSpace(char c) {
 // or of bytes that do not decode.
 void ThrowIfOutOfMemory(UErrorCode status) {
     if (status == U_MEMORY_ALLOCATION_ERROR) throw std::bad_alloc();
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
 }
 
 // The encoding named in the XML declaration at the very start, or nothing.

@@ -180,6 +180,17 @@ std::optional<std::int32_t> ParseInt(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
 std::optional<double> ParseDecimal(std::string_view text) {
     // sign? digits ("." digits)? ([eE] sign? digits)?
     std::size_t pos = 0;
@@ -195,17 +206,12 @@ std::optional<double> ParseDecimal(std::string_view text) {
     }
     const std::size_t mantissaStart = pos;
     if (!digits()) return std::nullopt;
-    // Where the first digit that is not zero stands, for telling a value too
-    // small to hold from one too large: 10^(place - 1) <= |mantissa| < 10^place.
-    const std::size_t firstSignificant = text.find_first_not_of('0', mantissaStart);
-    long long place = static_cast<long long>(pos - std::min(firstSignificant, pos));
+    const std::size_t integerEnd = pos;
+    std::size_t fractionEnd = pos;
     if (pos < text.size() && text[pos] == '.') {
-        const std::size_t fractionStart = ++pos;
+        ++pos;
         if (!digits()) return std::nullopt;
-        if (place == 0) {
-            const std::size_t nonZero = text.find_first_not_of('0', fractionStart);
-            place = -static_cast<long long>(std::min(nonZero, pos) - fractionStart);
-        }
+        fractionEnd = pos;
     }
     long long exponent = 0;
     if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
@@ -229,7 +235,21 @@ std::optional<double> ParseDecimal(std::string_view text) {
     const char* last = text.data() + text.size();
     const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
-        // Too small to hold is zero; too large has no value.
+        // Too small to hold is zero; too large has no value. Which it is shows
+        // where the first digit that is not zero stands: 10^(place - 1) <=
+        // |mantissa| < 10^place.
+        const std::string_view integer = text.substr(mantissaStart, integerEnd - mantissaStart);
+        const std::string_view fraction =
+            fractionEnd > integerEnd ? text.substr(integerEnd + 1, fractionEnd - integerEnd - 1)
+                                     : std::string_view();
+        long long place = 0;
+        if (const std::size_t significant = integer.find_first_not_of('0');
+            significant != integer.npos) {
+            place = static_cast<long long>(integer.size() - significant);
+        } else {
+            place =
+                -static_cast<long long>(std::min(fraction.find_first_not_of('0'), fraction.size()));
+        }
         if (exponent + place <= 0) return negative ? -0.0 : 0.0;
         return std::nullopt;
     }

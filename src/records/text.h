@@ -31,6 +31,10 @@ std::string ReplaceCharAt(std::string_view text, std::size_t index, std::string_
 
 // Optional sign and decimal digits, of any size.
 bool IsWholeNumber(std::string_view text);
+
+// Equal but for the letter case of A-Z: names of encodings, keys and
+// switches, not Cyrillic text (see UpperRu).
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 // A whole number within 32 bits; anything else gives no value.
 std::optional<std::int32_t> ParseInt(std::string_view text);
 

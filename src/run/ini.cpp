@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "records/text.h"
 #include "records/utf8.h"
 
 namespace veltran {
@@ -60,17 +61,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 // The name of a "[Section]" line; a "[" without a closing "]" is no header.
@@ -181,7 +171,7 @@ IniFile IniFile::Parse(std::string_view text) {
 std::optional<std::size_t> IniFile::FindSection(std::string_view section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         auto name = SectionOf(lines_[i]);
-        if (name && SameName(*name, section)) return i;
+        if (name && EqualsIgnoringAsciiCase(*name, section)) return i;
     }
     return std::nullopt;
 }
@@ -191,7 +181,7 @@ std::optional<std::string> IniFile::Get(std::string_view section, std::string_vi
     if (!header) return std::nullopt;
     for (std::size_t i = *header + 1; i < lines_.size() && !SectionOf(lines_[i]); ++i) {
         auto k = KeyOf(lines_[i]);
-        if (k && SameName(k->key, key)) return Unquote(k->value);
+        if (k && EqualsIgnoringAsciiCase(k->key, key)) return Unquote(k->value);
     }
     return std::nullopt;
 }
@@ -208,7 +198,7 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
     for (std::size_t i = *header + 1; i < lines_.size() && !SectionOf(lines_[i]); ++i) {
         auto k = KeyOf(lines_[i]);
         if (!k) continue;
-        if (SameName(k->key, key)) {
+        if (EqualsIgnoringAsciiCase(k->key, key)) {
             lines_[i] = std::string(k->key) + "=" + v;
             return;
         }
